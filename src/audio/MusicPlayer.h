@@ -1,0 +1,23 @@
+// MusicPlayer: opens the audio device and keeps the background music looping.
+#pragma once
+
+struct _Mix_Music;
+
+class MusicPlayer {
+public:
+    static MusicPlayer* instance();
+
+    // Opens the output device at 44100 Hz stereo; without a device the game stays silent.
+    void initialise();
+    // Replaces the current music by the file at path, looping for ever; a bad file means silence.
+    void play(const char* path);
+
+    bool deviceOpen() const { return opened; }
+    bool playing() const { return music != nullptr; }
+
+private:
+    MusicPlayer() = default;
+
+    _Mix_Music* music = nullptr;
+    bool opened = false;
+};

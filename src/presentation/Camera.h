@@ -1,0 +1,32 @@
+// Camera: keeps the window at 1024 by 768 and shows the playfield (x -50..50, y 0..75) through a perspective.
+#pragma once
+
+class Camera {
+public:
+    static Camera* instance();
+
+    // Accepts only 1024 by 768; any other size is answered with a request to go back to it.
+    void resize(int w, int h);
+    // Loads the viewing translation into the modelview matrix, discarding whatever it held.
+    void apply() const;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    double viewHalfHeight() const;
+    double eyeX() const { return eyeX_; }
+    double eyeY() const { return eyeY_; }
+
+    static constexpr int windowWidth = 1024;
+    static constexpr int windowHeight = 768;
+
+private:
+    Camera() = default;
+
+    // The window's own size from the start, so the pointer maps to the playfield before the first reshape.
+    int width_ = windowWidth;
+    int height_ = windowHeight;
+    double fieldOfView = 90;
+    double eyeX_ = 0;
+    double eyeY_ = -37.5;
+    double eyeZ_ = -37.5;
+};

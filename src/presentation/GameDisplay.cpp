@@ -1,0 +1,109 @@
+// The composition of every frame: splash screens, and during play the stage under a veil cut by the light disc.
+#include "gameplay/Creature.h"
+#include "gameplay/Stage.h"
+#include "presentation/Camera.h"
+#include "presentation/Picture.h"
+#include "presentation/PictureBank.h"
+#include "presentation/SplashScreens.h"
+#include "shell/Game.h"
+#include "shell/GameState.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+// Only drawing settings live in a quadric, so it can be made before any window exists.
+GLUquadric* discQuadric = gluNewQuadric();
+
+namespace {
+
+constexpr float discSizeFactor = 15;
+constexpr float discRevealFactor = 3;
+constexpr float haloSizeFactor = 45;
+constexpr float haloRevealFactor = 6;
+
+// How much wider the light grows as the veil fades: 1 until the veil starts fading.
+float revealWidening(float veilAlpha, float factor)
+{
+    return veilAlpha < 1 ? (1 - veilAlpha) * factor + 1 : 1;
+}
+
+void drawSplash()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (gameState == GameState::Title)
+        SplashScreens::instance()->drawTitle();
+    else
+        SplashScreens::instance()->drawInstructions();
+}
+
+void clearPlayFrame()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// Marks the awake creature's light disc with stencil 1; the stencil test stays on, passing everything,
+// until the veil has been drawn around the disc.
+void markLightDisc(float veilAlpha)
+{
+    if (!creature.awake) return;
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 1, 1);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glPushMatrix();
+    glTranslatef(creature.x, creature.y, 0);
+    const float radius = creature.glow * discSizeFactor;
+    glScalef(radius, radius, 1);
+    if (veilAlpha < 1) {
+        const float widening = revealWidening(veilAlpha, discRevealFactor);
+        glScalef(widening, widening, 1);
+    }
+    gluQuadricDrawStyle(discQuadric, GLU_FILL);
+    gluQuadricNormals(discQuadric, GLU_FLAT);
+    gluDisk(discQuadric, 0.0, 1.0, 40, 1);
+    glPopMatrix();
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+void drawHalo(float veilAlpha)
+{
+    beginBlendedPictures(veilAlpha);
+    const float side = creature.glow * haloSizeFactor * revealWidening(veilAlpha, haloRevealFactor);
+    drawPicture(pictureBank->overlay, {creature.x, creature.y, side, side});
+    endBlendedPictures();
+}
+
+void veilSleepingCreature()
+{
+    if (!creature.awake) currentStage->drawVeil(1);
+}
+
+void veilOutsideLightDisc(float veilAlpha)
+{
+    if (!creature.awake) return;
+    glStencilFunc(GL_NOTEQUAL, 1, 1);
+    currentStage->drawVeil(veilAlpha);
+    glDisable(GL_STENCIL_TEST);
+}
+
+} // namespace
+
+void Game::drawFrame()
+{
+    glPushMatrix();
+    tick();
+    if (gameState == GameState::Playing) {
+        if (started_) update();
+        clearPlayFrame();
+        Camera::instance()->apply();
+        const float veilAlpha = currentStage->draw();
+        markLightDisc(veilAlpha);
+        currentStage->draw();
+        drawHalo(veilAlpha);
+        veilSleepingCreature();
+        creature.draw();
+        veilOutsideLightDisc(veilAlpha);
+    } else {
+        drawSplash();
+    }
+    glPopMatrix();
+}

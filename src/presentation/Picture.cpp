@@ -1,0 +1,61 @@
+// Picture display lists, and the one way every picture is placed and blended on the playfield.
+#include "presentation/Picture.h"
+
+#include "presentation/PngTexture.h"
+
+#include <GL/gl.h>
+
+void makePictureList(int& list, int& texture, const char* path)
+{
+    if (list >= 0) return;
+    if (texture < 0) texture = static_cast<int>(loadPngTexture(path));
+    list = static_cast<int>(glGenLists(1));
+    glNewList(list, GL_COMPILE);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBegin(GL_QUADS);
+    glNormal3f(0, 0, 1);
+    // Counter-clockwise as the camera sees it, with the picture's top row (t = 0) along the top edge.
+    glTexCoord2f(0, 1);
+    glVertex2f(-0.5f, -0.5f);
+    glTexCoord2f(1, 1);
+    glVertex2f(0.5f, -0.5f);
+    glTexCoord2f(1, 0);
+    glVertex2f(0.5f, 0.5f);
+    glTexCoord2f(0, 0);
+    glVertex2f(-0.5f, 0.5f);
+    glEnd();
+    glEndList();
+}
+
+void loadPictureList(int& list, const char* path)
+{
+    int texture = -1;
+    makePictureList(list, texture, path);
+}
+
+void drawPicture(int list, const Placement& placement)
+{
+    glPushMatrix();
+    glTranslatef(placement.centreX, placement.centreY, 0);
+    glScalef(placement.width, placement.height, 1);
+    glCallList(list);
+    glPopMatrix();
+}
+
+void beginBlendedPictures(float alpha)
+{
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0);
+    glColor4f(1, 1, 1, alpha);
+}
+
+void endBlendedPictures()
+{
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(1, 1, 1, 1);
+}

@@ -1,0 +1,98 @@
+// Game: one-time setup, the frame clock and the update step.
+#include "shell/Game.h"
+
+#include "audio/MusicPlayer.h"
+#include "gameplay/Creature.h"
+#include "gameplay/Stage.h"
+#include "presentation/PictureBank.h"
+#include "presentation/SplashScreens.h"
+#include "shell/GameState.h"
+
+#include <GL/freeglut.h>
+#include <GL/gl.h>
+
+namespace {
+
+constexpr double longestFrameSeconds = 0.12;
+
+std::uint32_t toolkitClock()
+{
+    return static_cast<std::uint32_t>(glutGet(GLUT_ELAPSED_TIME));
+}
+
+Game::Clock clock = toolkitClock;
+Game* game = nullptr;
+
+} // namespace
+
+Game::Game() : lastMs(clock()), nowMs(lastMs) {}
+
+Game* Game::instance()
+{
+    if (!game) game = new Game();
+    return game;
+}
+
+void Game::shutdown()
+{
+    delete game;
+    game = nullptr;
+    delete pictureBank;
+    pictureBank = nullptr;
+    delete currentStage;
+    currentStage = nullptr;
+}
+
+void Game::setClock(Clock newClock)
+{
+    clock = newClock;
+}
+
+void Game::setup()
+{
+    glShadeModel(GL_FLAT);
+    glPolygonMode(GL_FRONT, GL_FILL);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    // Every picture quad faces the camera counter-clockwise; anything mirrored is culled.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
+    // Everything lies at z = 0: with GL_LEQUAL each later layer covers the earlier ones.
+    glClearDepth(1.0);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_DEPTH_TEST);
+    glClearColor(1, 1, 1, 1);
+    glClearStencil(0);
+
+    SplashScreens::instance()->load();
+    SplashScreens::instance()->setRect(75, 50, 0, -50);
+    MusicPlayer::instance()->initialise();
+    pictureBank = new PictureBank();
+    currentStage = new Stage(1);
+    MusicPlayer::instance()->play("./audio/backgroundmusic.mp3");
+    gameState = GameState::Title;
+    started_ = true;
+}
+
+void Game::tick()
+{
+    nowMs = clock();
+    // Unsigned subtraction gives the true interval even across the counter's wrap.
+    const std::uint32_t elapsedMs = nowMs - lastMs;
+    frameSeconds_ = elapsedMs * 0.001;
+    if (frameSeconds_ > longestFrameSeconds) frameSeconds_ = longestFrameSeconds;
+    lastMs = nowMs;
+}
+
+void Game::update()
+{
+    const float dt = static_cast<float>(frameSeconds_);
+    creature.update(dt);
+    currentStage->update(dt);
+}
+
+void Game::display()
+{
+    drawFrame();
+    glutSwapBuffers();
+}

@@ -1,0 +1,36 @@
+// Game: one-time setup, the frame clock, the update step and the composition of every frame.
+#pragma once
+
+#include <cstdint>
+
+class Game {
+public:
+    // Milliseconds since some fixed moment, wrapping at 2^32.
+    using Clock = std::uint32_t (*)();
+
+    static Game* instance();
+    // Frees the game and the heap objects of play once the window has gone.
+    static void shutdown();
+    // The clock every Game created afterwards reads; the toolkit's elapsed time unless a test sets one.
+    static void setClock(Clock clock);
+
+    void setup();
+    // Measures the time since the previous tick, capped at 0.12 s.
+    void tick();
+    double frameSeconds() const { return frameSeconds_; }
+    // Advances the creature and then the stage by the latest frame time.
+    void update();
+    // One frame: drawFrame, then the buffer swap.
+    void display();
+    // Everything of a frame but the swap, so the back buffer can still be read.
+    void drawFrame();
+    bool started() const { return started_; }
+
+private:
+    Game();
+
+    std::uint32_t lastMs;
+    std::uint32_t nowMs;
+    double frameSeconds_ = 0;
+    bool started_ = false;
+};
