@@ -56,7 +56,8 @@ double degreesToRadians(float degrees)
 
 void normalize3(float& x, float& y, float& z)
 {
-    const double lengthSquared = static_cast<double>(x) * x + static_cast<double>(y) * y + static_cast<double>(z) * z;
+    const double lengthSquared =
+        static_cast<double>(x) * x + static_cast<double>(y) * y + static_cast<double>(z) * z;
     // A waypoint drawn exactly on the creature would otherwise make its position NaN for good.
     if (lengthSquared == 0) return;
     const double inverse = 1 / std::sqrt(lengthSquared);

@@ -17,9 +17,8 @@ struct SourcePoint {
 };
 
 // Where each scene hides its light, in playfield units.
-constexpr SourcePoint sourcePoints[] = {{-14.35546875f, 63.57421875f},
-                                        {5.37109375f, 54.98046875f},
-                                        {12.3046875f, 21.58203125f}};
+constexpr SourcePoint sourcePoints[] = {
+    {-14.35546875f, 63.57421875f}, {5.37109375f, 54.98046875f}, {12.3046875f, 21.58203125f}};
 
 constexpr double arrivalRadiusSquared = 25;
 

@@ -1,4 +1,5 @@
-// The composition of every frame: splash screens, and during play the stage under a veil cut by the light disc.
+// The composition of every frame: splash screens, and during play the stage under a veil cut by the light
+// disc.
 #include "gameplay/Creature.h"
 #include "gameplay/Stage.h"
 #include "presentation/Camera.h"

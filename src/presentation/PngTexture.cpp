@@ -18,7 +18,8 @@ bool isPowerOfTwo(unsigned n)
 unsigned nextPowerOfTwo(unsigned n)
 {
     unsigned p = 1;
-    while (p < n) p <<= 1;
+    while (p < n)
+        p <<= 1;
     return p;
 }
 

@@ -1,0 +1,85 @@
+// Tests of the random draws and geometry helpers.
+#include "gameplay/Helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+std::vector<float> drawBetween(unsigned seed, float lo, float hi, int count)
+{
+    seedRandom(seed);
+    std::vector<float> values;
+    for (int i = 0; i < count; ++i)
+        values.push_back(randomBetween(lo, hi));
+    return values;
+}
+
+} // namespace
+
+TEST(RandomTest, DrawsFallInTheirRangeInStepsOfOneTenThousandth)
+{
+    for (float value : drawBetween(7, 5, 70, 20000)) {
+        EXPECT_GE(value, 5.0f);
+        EXPECT_LE(value, 69.9935f + 1e-4f);
+        const double step = (value - 5.0) / 0.0065;
+        EXPECT_NEAR(step, std::round(step), 1e-2) << value;
+    }
+    seedRandom(7);
+    for (int i = 0; i < 20000; ++i) {
+        const float value = randomAround(0, 10);
+        EXPECT_GE(value, -10.0f);
+        EXPECT_LT(value, 10.0f);
+    }
+}
+
+TEST(RandomTest, EachDrawUsesOneValueOfTheGenerator)
+{
+    seedRandom(11);
+    const int first = std::rand() % 10000;
+    const int second = std::rand() % 10000;
+    seedRandom(11);
+    EXPECT_FLOAT_EQ(randomBetween(0, 10000),
+                    static_cast<float>(first * static_cast<double>(0.0001f) * 10000));
+    EXPECT_FLOAT_EQ(randomAround(5000, 5000),
+                    static_cast<float>(second * static_cast<double>(0.0001f) * 10000));
+}
+
+TEST(RandomTest, EmptyRangesAndSeedsReplay)
+{
+    EXPECT_EQ(randomBetween(3.5f, 3.5f), 3.5f);
+    EXPECT_EQ(randomAround(-2.25f, 0), -2.25f);
+    EXPECT_EQ(drawBetween(42, -45, 45, 50), drawBetween(42, -45, 45, 50));
+}
+
+TEST(GeometryTest, DistancesAnglesAndVectors)
+{
+    EXPECT_EQ(distanceSquared(0, 0, 3, 4), 25);
+    EXPECT_EQ(distanceSquared(3, 4, 0, 0), 25);
+    EXPECT_DOUBLE_EQ(degreesToRadians(180), 3.141592653589793);
+    EXPECT_DOUBLE_EQ(degreesToRadians(45), 0.7853981633974483);
+
+    struct Case {
+        float in[3];
+        float out[3];
+    };
+    for (const Case& c :
+         {Case{{3, 4, 0}, {0.6f, 0.8f, 0}}, Case{{0, -2, 0}, {0, -1, 0}}, Case{{0, 0, 0}, {0, 0, 0}}}) {
+        float x = c.in[0], y = c.in[1], z = c.in[2];
+        normalize3(x, y, z);
+        EXPECT_FLOAT_EQ(x, c.out[0]);
+        EXPECT_FLOAT_EQ(y, c.out[1]);
+        EXPECT_FLOAT_EQ(z, c.out[2]);
+    }
+
+    float x = 1.5f, y = -2, z = 4;
+    scale3(x, y, z, -1);
+    EXPECT_EQ(x, -1.5f);
+    EXPECT_EQ(y, 2.0f);
+    EXPECT_EQ(z, -4.0f);
+    scale3(x, y, z, 0);
+    EXPECT_EQ(std::abs(x) + std::abs(y) + std::abs(z), 0.0f);
+}

@@ -1,0 +1,155 @@
+// Tests of whole frames: splash screens, the veil, the light disc, the halo and the reveal.
+#include "gameplay/Creature.h"
+#include "gameplay/Stage.h"
+#include "shell/Game.h"
+#include "shell/GameState.h"
+#include "support/GlTest.h"
+
+#include <GL/gl.h>
+
+namespace {
+
+const Rgba white{255, 255, 255, 255};
+
+class FrameTest : public DrawingTest {
+protected:
+    void SetUp() override
+    {
+        DrawingTest::SetUp();
+        creature.x = 0;
+        creature.y = 37.5f;
+        Game::instance()->tick();
+    }
+    // A frame in which no time passes, so nothing moves and no timer runs.
+    static void drawStillFrame() { Game::instance()->drawFrame(); }
+    static void wake(float glow)
+    {
+        creature.awake = true;
+        creature.wakeTime = 2;
+        creature.setGlow(glow);
+    }
+    // The pixel a given distance right of the creature.
+    static Rgba rightOfCreature(float units)
+    {
+        return pixelAt(pixelX(creature.x + units), pixelY(creature.y));
+    }
+};
+
+} // namespace
+
+TEST_F(FrameTest, SplashScreensShowOnlyTheirPictureAndNothingRuns)
+{
+    creature.awake = true;
+    currentStage->activated = true;
+    for (auto [state, picture] :
+         {std::pair{GameState::Title, "titlescreen.png"}, {GameState::Instructions, "instructions.png"}}) {
+        gameState = state;
+        testClockMs += 100;
+        drawStillFrame();
+        EXPECT_NEAR(Game::instance()->frameSeconds(), 0.1, 1e-9) << "the clock ticks on every screen";
+        EXPECT_TRUE(near(pixelAt(512, 384), colour(picture)));
+        EXPECT_TRUE(near(pixelAt(20, 740), colour(picture)));
+        EXPECT_EQ(creature.age, 0) << "the creature waits for play";
+        EXPECT_EQ(currentStage->revealTime, 0);
+        expectRestingState(currentGlState());
+    }
+}
+
+TEST_F(FrameTest, ASleepingCreatureLiesOnTopOfAnUnbrokenVeil)
+{
+    useImages({{"body.png", white}});
+    currentStage->activated = true;
+    currentStage->revealTime = 3;
+    drawStillFrame();
+    const Rgba veil = colour("background.png");
+    for (auto [x, y] : {std::pair{20, 20}, {1000, 740}, {pixelX(20), pixelY(37.5f)}})
+        EXPECT_TRUE(near(pixelAt(x, y), veil))
+            << x << ", " << y << ": veiled even while the stage is revealed";
+    EXPECT_TRUE(near(rightOfCreature(0), blend(veil, white, 0.06f))) << "the faint body shows over the veil";
+    expectRestingState(currentGlState());
+}
+
+TEST_F(FrameTest, AnAwakeCreaturesDiscShowsTheStageThroughTheVeil)
+{
+    const Rgba dark = colour("bg1-dark.png"), veil = colour("background.png");
+    struct Case {
+        float glow;
+        float inside;
+        float outside;
+    };
+    for (const Case& c : {Case{1, 14, 16}, Case{0.5f, 7, 8}}) {
+        wake(c.glow);
+        drawStillFrame();
+        EXPECT_TRUE(near(rightOfCreature(c.inside), dark)) << c.glow;
+        EXPECT_TRUE(near(pixelAt(pixelX(-c.inside), pixelY(37.5f)), dark)) << c.glow;
+        EXPECT_TRUE(near(rightOfCreature(c.outside), veil)) << c.glow;
+        EXPECT_TRUE(near(pixelAt(20, 20), veil)) << c.glow;
+        expectRestingState(currentGlState());
+    }
+    wake(0);
+    drawStillFrame();
+    EXPECT_TRUE(near(rightOfCreature(0), veil)) << "no glow, no disc: the veil covers even the creature";
+}
+
+TEST_F(FrameTest, TheRevealFadesTheVeilAndWidensTheDisc)
+{
+    const Rgba dark = colour("bg1-dark.png"), source = colour("bg1-source.png"),
+               full = colour("bg1-full.png"), veil = colour("background.png");
+    wake(1);
+    currentStage->activated = true;
+    struct Case {
+        float revealTime;
+        Rgba inside; // 20 units right: within the disc only once it widens
+        Rgba corner; // the far corner, 62 units away: outside even the widest disc
+    };
+    const Rgba midFull = blend(source, full, 0.6f);
+    const Case cases[] = {
+        {0.3f, veil, veil},
+        {1.5f, midFull, blend(midFull, veil, 0.4f)},
+        {2.1f, full, full},
+        {3.6f, full, full},
+    };
+    for (const Case& c : cases) {
+        currentStage->phase = 0;
+        currentStage->revealTime = c.revealTime;
+        drawStillFrame();
+        EXPECT_TRUE(near(rightOfCreature(20), c.inside)) << c.revealTime;
+        EXPECT_TRUE(near(pixelAt(1020, 764), c.corner)) << c.revealTime;
+        expectRestingState(currentGlState());
+    }
+    currentStage->phase = 0;
+    currentStage->revealTime = 0.3f;
+    drawStillFrame();
+    EXPECT_TRUE(near(rightOfCreature(10), blend(dark, source, 0.5f)));
+}
+
+TEST_F(FrameTest, TheHaloShinesInsideTheDiscAndFadesWithTheVeil)
+{
+    useImages({{"overlay.png", white}});
+    wake(1);
+    drawStillFrame();
+    EXPECT_TRUE(near(rightOfCreature(10), white));
+    EXPECT_TRUE(near(rightOfCreature(16), colour("background.png"))) << "outside the disc the veil covers it";
+
+    currentStage->activated = true;
+    currentStage->revealTime = 3.6f;
+    drawStillFrame();
+    EXPECT_TRUE(near(rightOfCreature(10), colour("bg1-full.png"))) << "fully revealed, the halo is gone";
+}
+
+TEST_F(FrameTest, FramesLeaveTheStateAndTheMatrixStackAsTheyFoundThem)
+{
+    GLint depth = 0;
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+    wake(0.7f);
+    for (GameState state : {GameState::Title, GameState::Instructions, GameState::Playing}) {
+        gameState = state;
+        for (int frame = 0; frame < 100; ++frame) {
+            testClockMs += 16;
+            drawStillFrame();
+        }
+        const GlState after = currentGlState();
+        expectRestingState(after);
+        EXPECT_EQ(after.modelviewDepth, depth);
+    }
+}

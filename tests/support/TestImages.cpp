@@ -1,0 +1,111 @@
+// Small PNG fixtures for tests: flat colours that tell the layers of a frame apart.
+#include "support/TestImages.h"
+
+#include <png.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void writePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba,
+              bool opaque)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = width;
+    image.height = height;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> pixels = rgba;
+    if (opaque) {
+        image.format = PNG_FORMAT_RGB;
+        pixels.clear();
+        for (size_t i = 0; i < rgba.size(); i += 4)
+            pixels.insert(pixels.end(), &rgba[i], &rgba[i] + 3);
+    }
+    if (!png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr))
+        throw std::runtime_error("cannot write " + path);
+}
+
+const char* const stagePictures[] = {"titlescreen.png", "instructions.png", "bg1-dark.png",
+                                     "bg1-source.png",  "bg1-full.png",     "bg2-dark.png",
+                                     "bg2-source.png",  "bg2-full.png",     "bg3-dark.png",
+                                     "bg3-source.png",  "bg3-full.png",     "background.png"};
+const char* const spritePictures[] = {"wing.png", "wing2.png", "body.png", "light.png", "overlay.png"};
+
+} // namespace
+
+void writeFlatPng(const std::string& path, int width, int height, Rgba colour, bool opaque)
+{
+    std::vector<unsigned char> rgba;
+    for (int i = 0; i < width * height; ++i)
+        rgba.insert(rgba.end(), {colour.r, colour.g, colour.b, colour.a});
+    writePng(path, width, height, rgba, opaque);
+}
+
+void writeSplitPng(const std::string& path, int width, int height, Rgba top, Rgba bottom)
+{
+    std::vector<unsigned char> rgba;
+    for (int row = 0; row < height; ++row) {
+        const Rgba c = row < height / 2 ? top : bottom;
+        for (int col = 0; col < width; ++col)
+            rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+    }
+    writePng(path, width, height, rgba, false);
+}
+
+void writeBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+Rgba FixtureImages::defaultColour(const std::string& name)
+{
+    static const std::map<std::string, Rgba> colours = {
+        {"titlescreen.png", {255, 0, 0, 255}},  {"instructions.png", {0, 255, 0, 255}},
+        {"bg1-dark.png", {0, 0, 255, 255}},     {"bg1-source.png", {255, 255, 0, 255}},
+        {"bg1-full.png", {0, 255, 255, 255}},   {"bg2-dark.png", {128, 0, 255, 255}},
+        {"bg2-source.png", {255, 128, 0, 255}}, {"bg2-full.png", {0, 128, 255, 255}},
+        {"bg3-dark.png", {255, 0, 128, 255}},   {"bg3-source.png", {128, 255, 0, 255}},
+        {"bg3-full.png", {0, 255, 128, 255}},   {"background.png", {0, 0, 0, 255}},
+    };
+    const auto found = colours.find(name);
+    return found != colours.end() ? found->second : Rgba{255, 255, 255, 0};
+}
+
+FixtureImages::FixtureImages(const std::map<std::string, Rgba>& overrides,
+                             const std::map<std::string, bool>& missing)
+{
+    std::string pattern = (fs::temp_directory_path() / "duskmere-images-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
+    root = pattern;
+    fs::create_directory(fs::path(root) / "images");
+    auto write = [&](const std::string& name, bool opaque) {
+        if (missing.count(name)) return;
+        const auto found = overrides.find(name);
+        const Rgba colour = found != overrides.end() ? found->second : defaultColour(name);
+        const int width = opaque ? 256 : 64, height = opaque ? 192 : 64;
+        writeFlatPng(root + "/images/" + name, width, height, colour, opaque && colour.a == 255);
+    };
+    for (const char* name : stagePictures)
+        write(name, true);
+    for (const char* name : spritePictures)
+        write(name, false);
+    previous = fs::current_path().string();
+    fs::current_path(root);
+}
+
+FixtureImages::~FixtureImages()
+{
+    fs::current_path(previous);
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+}

@@ -1,0 +1,37 @@
+// Small PNG fixtures for tests: flat colours that tell the layers of a frame apart.
+#pragma once
+
+#include <map>
+#include <string>
+
+struct Rgba {
+    unsigned char r, g, b, a;
+    bool operator==(const Rgba& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
+};
+
+// Writes a width by height PNG of one colour; with opaque set the file has no alpha channel.
+void writeFlatPng(const std::string& path, int width, int height, Rgba colour, bool opaque);
+// Writes a PNG whose top half is top and bottom half is bottom (RGBA), to tell up from down.
+void writeSplitPng(const std::string& path, int width, int height, Rgba top, Rgba bottom);
+// Writes raw bytes to a file.
+void writeBytes(const std::string& path, const std::string& bytes);
+
+// A fresh temporary directory holding images/ with every picture the game reads, as small flat
+// colours, made the working directory for the fixture's lifetime. Splash, stage and veil pictures are
+// opaque and each of its own colour; sprites are fully transparent unless overridden.
+class FixtureImages {
+public:
+    // Pictures by file name ("bg1-dark.png"); a name mapped to missing is left out.
+    explicit FixtureImages(const std::map<std::string, Rgba>& overrides = {},
+                           const std::map<std::string, bool>& missing = {});
+    ~FixtureImages();
+    FixtureImages(const FixtureImages&) = delete;
+    FixtureImages& operator=(const FixtureImages&) = delete;
+
+    const std::string& dir() const { return root; }
+    static Rgba defaultColour(const std::string& name);
+
+private:
+    std::string root;
+    std::string previous;
+};
