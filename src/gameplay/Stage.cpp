@@ -94,6 +94,8 @@ float Stage::draw()
 
 void Stage::drawVeil(float alpha) const
 {
+    // A faded veil would have every fragment rejected by the alpha test: skip the whole-window layer.
+    if (alpha <= 0) return;
     beginBlendedPictures(alpha);
     if (pictureBank) drawOverPlayfield(pictureBank->background);
     endBlendedPictures();

@@ -43,10 +43,12 @@ void clearPlayFrame()
 }
 
 // Marks the awake creature's light disc with stencil 1; the stencil test stays on, passing everything,
-// until the veil has been drawn around the disc.
+// until the veil has been drawn around the disc. The disc writes no colour: painted, it would cover the
+// stage, which would then have to be drawn a second time over it, a whole-window layer for nothing.
 void markLightDisc(float veilAlpha)
 {
     if (!creature.awake) return;
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_ALWAYS, 1, 1);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
@@ -63,10 +65,13 @@ void markLightDisc(float veilAlpha)
     gluDisk(discQuadric, 0.0, 1.0, 40, 1);
     glPopMatrix();
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 void drawHalo(float veilAlpha)
 {
+    // Once the veil has faded the alpha test would reject every fragment of the halo anyway.
+    if (veilAlpha <= 0) return;
     beginBlendedPictures(veilAlpha);
     const float side = creature.glow * haloSizeFactor * revealWidening(veilAlpha, haloRevealFactor);
     drawPicture(pictureBank->overlay, {creature.x, creature.y, side, side});
@@ -98,7 +103,6 @@ void Game::drawFrame()
         Camera::instance()->apply();
         const float veilAlpha = currentStage->draw();
         markLightDisc(veilAlpha);
-        currentStage->draw();
         drawHalo(veilAlpha);
         veilSleepingCreature();
         creature.draw();
