@@ -9,6 +9,7 @@
 #include "shell/Game.h"
 #include "shell/GameState.h"
 
+#include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -111,4 +112,10 @@ void Game::drawFrame()
         drawSplash();
     }
     glPopMatrix();
+}
+
+void Game::display()
+{
+    drawFrame();
+    glutSwapBuffers();
 }

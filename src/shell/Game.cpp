@@ -90,9 +90,3 @@ void Game::update()
     creature.update(dt);
     currentStage->update(dt);
 }
-
-void Game::display()
-{
-    drawFrame();
-    glutSwapBuffers();
-}
