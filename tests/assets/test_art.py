@@ -1,0 +1,124 @@
+#!/usr/bin/python3
+"""Checks the art generator: repeatable output, committed pictures in step, and what the game relies on."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import numpy as np
+from PIL import Image
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+GENERATOR = os.path.join(ROOT, "tools", "make_art.py")
+COMMITTED = os.path.join(ROOT, "images")
+
+WINDOW = ["titlescreen.png", "instructions.png", "background.png"] + [
+    f"bg{kind}-{look}.png" for kind in (1, 2, 3) for look in ("dark", "source", "full")]
+SPRITES = ["wing.png", "wing2.png", "overlay.png", "light.png", "body.png"]
+
+# Where the game hides each stage's light, in playfield units (x -50..50, y 0..75, y up).
+SOURCES = {1: (-14.35546875, 63.57421875), 2: (5.37109375, 54.98046875), 3: (12.3046875, 21.58203125)}
+
+
+def to_pixel(x, y):
+    return (x + 50.0) * 10.24, (75.0 - y) * 10.24
+
+
+def luminance(path):
+    rgb = np.asarray(Image.open(path).convert("RGB"), np.float32)
+    return rgb @ np.array([0.2126, 0.7152, 0.0722], np.float32)
+
+
+def alpha(path):
+    return np.asarray(Image.open(path), np.float32)[..., 3] / 255.0
+
+
+class ArtTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory()
+        cls.runs = [os.path.join(cls.tmp.name, name) for name in ("first", "second")]
+        # Two runs side by side: they must agree byte for byte however the work is scheduled.
+        jobs = [subprocess.Popen([sys.executable, GENERATOR, "--out", out], cwd=cls.tmp.name) for out in cls.runs]
+        codes = [job.wait() for job in jobs]
+        if any(codes):
+            raise RuntimeError(f"the generator failed: exit codes {codes}")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.tmp.cleanup()
+
+    def made(self, name):
+        return os.path.join(self.runs[0], name)
+
+    def test_runs_give_identical_bytes(self):
+        self.assertEqual(sorted(os.listdir(self.runs[0])), sorted(WINDOW + SPRITES))
+        for name in WINDOW + SPRITES:
+            with open(self.made(name), "rb") as a, open(os.path.join(self.runs[1], name), "rb") as b:
+                self.assertEqual(a.read(), b.read(), name)
+
+    def test_committed_pictures_match_the_generator(self):
+        for name in WINDOW + SPRITES:
+            with Image.open(os.path.join(COMMITTED, name)) as kept, Image.open(self.made(name)) as fresh:
+                self.assertEqual(kept.mode, fresh.mode, name)
+                self.assertTrue(np.array_equal(np.asarray(kept), np.asarray(fresh)), name)
+
+    def test_formats_and_sizes(self):
+        for name in WINDOW:
+            with Image.open(self.made(name)) as im:
+                self.assertEqual((im.format, im.mode, im.size), ("PNG", "RGB", (1024, 768)), name)
+        for name in SPRITES:
+            with Image.open(self.made(name)) as im:
+                w, h = im.size
+                self.assertEqual((im.format, im.mode, w), ("PNG", "RGBA", h), name)
+                self.assertIn(w, (64, 128, 256, 512, 1024), name)
+        total = sum(os.path.getsize(self.made(name)) for name in WINDOW + SPRITES)
+        self.assertLess(total, 5_000_000)
+
+    def test_source_is_lit_at_its_point_and_nowhere_else(self):
+        yy, xx = np.mgrid[0:768, 0:1024]
+        for kind, point in SOURCES.items():
+            with self.subTest(stage=kind):
+                dark, source, full = (luminance(self.made(f"bg{kind}-{look}.png"))
+                                      for look in ("dark", "source", "full"))
+                px, py = to_pixel(*point)
+                r = np.hypot(xx + 0.5 - px, yy + 0.5 - py)
+                near, far = r < 30, r > 360
+                self.assertGreater(source[near].mean(), dark[near].mean() + 80)
+                self.assertLess(np.abs(source[far] - dark[far]).mean(), 3.0)
+                self.assertLess(dark.mean(), 40)
+                self.assertGreater(full.mean(), dark.mean() + 50)
+
+    def test_glows_fade_to_nothing_before_the_edges(self):
+        for name, centre in (("overlay.png", 0.6), ("light.png", 0.9), ("body.png", 0.8)):
+            with self.subTest(sprite=name):
+                a = alpha(self.made(name))
+                n = a.shape[0]
+                yy, xx = np.mgrid[0:n, 0:n]
+                r = np.hypot(xx + 0.5 - n / 2, yy + 0.5 - n / 2) / (n / 2)
+                self.assertGreater(a[n // 2 - 2:n // 2 + 2, n // 2 - 2:n // 2 + 2].mean(), centre)
+                self.assertEqual(a[r > 0.95].max(), 0.0)
+
+    def test_wings_are_rooted_at_their_inner_edge(self):
+        for name, root in (("wing.png", "right"), ("wing2.png", "left")):
+            with self.subTest(wing=name):
+                a = alpha(self.made(name))
+                if root == "left":
+                    a = a[:, ::-1]
+                n = a.shape[1]
+                self.assertGreater(a[n // 2 - 4:n // 2 + 4, -2:].mean(), 0.5)
+                self.assertLess(a[:, :4].sum(), 0.05 * a[:, -4:].sum() + 1.0)
+                columns = a.sum(axis=0)
+                self.assertGreater(columns[n // 2:].sum(), columns[:n // 2].sum())
+
+    def test_veil_is_near_black_but_not_flat(self):
+        veil = luminance(self.made("background.png"))
+        self.assertLess(veil.mean(), 16)
+        self.assertLess(np.percentile(veil, 99), 30)
+        self.assertGreater(veil.std(), 1.0)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,1 @@
+"""Duskmere's art generator: the stages, the creature, the veil and the splash screens."""

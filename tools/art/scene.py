@@ -1,0 +1,246 @@
+"""The stage painter: one set of layers lit three ways (dark, source, full) so the cross-fades line up."""
+
+from dataclasses import dataclass
+
+import numpy as np
+
+from .canvas import H, W, blur, coords, fbm, glow, linear, mix, rng, smoothstep, tonemap
+
+
+@dataclass
+class Look:
+    """How one picture of a stage is lit; every stage uses the same three looks."""
+    sky_top: str
+    sky_mid: str
+    sky_low: str
+    ambient: tuple
+    moon_rim: tuple
+    point: float
+    key: float
+    emit: float
+    bloom: float
+    stars: float
+    mist: str
+    fog: str
+    haze: float
+    night: float
+    saturation: float = 1.0
+
+
+_NIGHT = dict(sky_top="#05060f", sky_mid="#0b0e22", sky_low="#1b2142", ambient=(0.026, 0.03, 0.066),
+              moon_rim=(0.03, 0.04, 0.085), key=0.0, stars=1.0, mist="#252c52", fog="#1b2142", haze=0.72,
+              night=1.0)
+LOOKS = {
+    # The lamp is out but its glass still catches a little moonlight, so it can be found.
+    "dark": Look(point=0.0, emit=0.015, bloom=0.0, **_NIGHT),
+    "source": Look(point=1.0, emit=1.0, bloom=1.0, **_NIGHT),
+    "full": Look(sky_top="#1d2a66", sky_mid="#6a5a9c", sky_low="#f0ae7c", ambient=(0.2, 0.24, 0.4),
+                 moon_rim=(0.1, 0.12, 0.2), point=1.3, key=1.25, emit=1.2, bloom=1.2, stars=0.25,
+                 mist="#e8b89a", fog="#b89ab8", haze=0.38, night=0.0, saturation=1.18),
+}
+
+WARM = linear("#ffb25c")
+KEY = linear("#ffd0a0")
+MARGIN = 48
+
+
+def falloff(r, radius):
+    """Light from a small source: bright nearby with a short tail, so it stays local."""
+    return 1.0 / (1.0 + (r / radius) ** 2) ** 2
+
+
+class Scene:
+    """A stage: sky, then layers painted back to front, then the source's glow and a vignette.
+
+    Each layer keeps only the box of the window it covers, which keeps the three renders quick.
+    """
+
+    def __init__(self, seed, source, horizon, moon, source_depth=0.6, reach=110.0):
+        self.seed = seed
+        self.sx, self.sy = source
+        self.horizon = horizon
+        self.moon = moon
+        self.source_depth = source_depth
+        self.reach = reach
+        self.layers = []
+        self.glint = []
+        xx, yy = coords()
+        self.xx, self.yy = xx, yy
+        dx, dy = self.sx - xx, self.sy - yy
+        self.r = np.hypot(dx, dy)
+        self.to_source = (dx / (self.r + 1e-3), dy / (self.r + 1e-3))
+        mdx, mdy = moon[0] - W / 2, moon[1] - H * 0.9
+        m = np.hypot(mdx, mdy)
+        self.to_moon = (np.float32(mdx / m), np.float32(mdy / m))
+        self._sky_parts = None
+
+    @staticmethod
+    def _box(mask):
+        rows = np.nonzero(mask.max(axis=1) > 1e-3)[0]
+        cols = np.nonzero(mask.max(axis=0) > 1e-3)[0]
+        if len(rows) == 0:
+            return None
+        return (slice(max(0, rows[0] - MARGIN), min(H, rows[-1] + MARGIN + 1)),
+                slice(max(0, cols[0] - MARGIN), min(W, cols[-1] + MARGIN + 1)))
+
+    def _rim(self, blurred, box, direction, distance):
+        """How much of a shape faces a light: where the shape ends a few pixels toward it."""
+        ys, xs = box
+        dx = direction[0][box] if np.ndim(direction[0]) else direction[0]
+        dy = direction[1][box] if np.ndim(direction[1]) else direction[1]
+        xi = np.clip(np.round(self.xx[box] + dx * distance), xs.start, xs.stop - 1).astype(np.int32) - xs.start
+        yi = np.clip(np.round(self.yy[box] + dy * distance), ys.start, ys.stop - 1).astype(np.int32) - ys.start
+        return np.clip(1.0 - blurred[yi, xi], 0.0, 1.0)
+
+    def add(self, mask, colour, depth, texture=0.16, grain=3.0, emit=None, shade=None, relief=0.0):
+        """A solid layer; colour is its fully lit colour (hex or an H x W x 3 linear array).
+
+        The texture is stretched by grain: sideways strokes for land, upright ones for bark. Relief
+        shades gentle hummocks into open ground, lit from the source's side, so it never reads flat.
+        """
+        box = self._box(mask)
+        if box is None:
+            return
+        m = mask[box]
+        h, w = m.shape
+        key = self.seed * 101 + len(self.layers)
+        tex = 1.0 + texture * fbm(key, 60, 5, h, w, aspect=grain)
+        if relief:
+            gy, gx = np.gradient(fbm(key + 50, 150, 3, h, w, aspect=4.0, gain=0.4) * 150.0)
+            lit = gx * self.to_source[0][box] + gy * self.to_source[1][box]
+            tex = tex * (1.0 + relief * np.tanh(lit))
+        tex = tex[..., None]
+        if shade is not None:
+            shade = shade[box] if np.ndim(shade) else shade
+            tex = tex * (shade[..., None] if np.ndim(shade) == 2 else shade)
+        fine, broad = blur(m, 1.5), blur(m, 6)
+        facing = 0.55 * self._rim(fine, box, self.to_source, 5) + 0.45 * self._rim(broad, box, self.to_source, 28)
+        moonlit = 0.5 * self._rim(fine, box, self.to_moon, 4) + 0.5 * self._rim(broad, box, self.to_moon, 16)
+        albedo = linear(colour) if isinstance(colour, str) else colour[box]
+        glass = None if emit is None else (emit[0][box], linear(emit[1]))
+        self.layers.append(("solid", box, dict(mask=m, albedo=albedo, tex=tex, depth=depth,
+                                               facing=(facing * m)[..., None], moonlit=(moonlit * m)[..., None],
+                                               emit=glass)))
+
+    def add_mist(self, centre, height, strength, depth, seed, scale=90):
+        """A soft band of ground mist, torn into wisps by noise."""
+        band = np.exp(-((self.yy - centre) / height) ** 2)
+        n = fbm(self.seed * 211 + seed, scale, 5, aspect=4.0)
+        self.add_vapour(strength * band * smoothstep(-0.6, 0.8, n), depth)
+
+    def add_vapour(self, mask, depth):
+        box = self._box(mask)
+        if box is not None:
+            self.layers.append(("mist", box, dict(mask=mask[box].astype(np.float32), depth=depth)))
+
+    def add_water(self, top, depth, colour, seed):
+        """Still water from the row top down, mirroring everything painted before it."""
+        box = (slice(int(top), H), slice(0, W))
+        n = fbm(self.seed * 307 + seed, 24, 4, aspect=10.0)[box]
+        lines = fbm(self.seed * 311 + seed, 6, 3, aspect=14.0)[box]
+        self.layers.append(("water", box, dict(top=top, depth=depth, albedo=linear(colour), ripple=n, lines=lines)))
+
+    def add_glint(self, mask):
+        """Extra light, such as the source's shimmer on water, shown only once the source burns."""
+        self.glint.append(mask.astype(np.float32))
+
+    def _sky_noise(self):
+        if self._sky_parts is None:
+            t = np.clip(self.yy / self.horizon, 0.0, 1.0)
+            mx, my = self.moon
+            craters = 1.0 - 0.12 * smoothstep(0.1, 0.5, fbm(self.seed + 5, 9, 3))
+            cloud = smoothstep(0.05, 0.6, fbm(self.seed * 13 + 1, 110, 5, aspect=5.0))
+            cloud *= smoothstep(0.0, 0.35, t) * smoothstep(1.0, 0.6, t)
+            self._sky_parts = dict(
+                t=t[..., None], cloud=cloud, stars=self._stars(cloud),
+                halo=0.05 * glow(mx, my, 60) + 0.02 * glow(mx, my, 190),
+                disc=smoothstep(21.0, 19.0, np.hypot(self.xx - mx, self.yy - my)), craters=craters[..., None])
+        return self._sky_parts
+
+    def sky(self, look):
+        p = self._sky_noise()
+        t = p["t"]
+        top, mid, low = (linear(c) for c in (look.sky_top, look.sky_mid, look.sky_low))
+        upper = mix(top, mid, np.clip(t / 0.55, 0.0, 1.0) ** 1.2)
+        lower = mix(mid, low, np.clip((t - 0.55) / 0.45, 0.0, 1.0) ** 0.9)
+        sky = np.where(t < 0.55, upper, lower)
+        moon_light = linear("#c8d2ff") if look.night else linear("#fff0dc")
+        sky = sky + moon_light * (p["halo"] * (0.6 + 0.4 * look.night))[..., None]
+        sky = mix(sky, moon_light * 0.85 * p["craters"], p["disc"] * (0.9 if look.night else 0.55))
+        cloud_colour = linear("#3a4270") if look.night else linear("#ffc6a8")
+        sky = mix(sky, cloud_colour * (0.35 if look.night else 0.75), p["cloud"] * 0.45)
+        sky = sky + p["stars"][..., None] * look.stars * linear("#dfe6ff")
+        if not look.night:
+            sky = sky + KEY * (0.45 * falloff(self.r, 420.0))[..., None]
+        return sky.astype(np.float32)
+
+    def _stars(self, cloud):
+        r = rng(self.seed * 17 + 3)
+        n = 170
+        x = r.uniform(0, W, n)
+        y = (r.uniform(0, 1, n) ** 1.6) * self.horizon * 0.9
+        b = r.uniform(0, 1, n) ** 4 * 0.9 + 0.05
+        field = np.zeros((H, W), np.float32)
+        np.add.at(field, (y.astype(int), x.astype(int)), b)
+        field = blur(field, 0.6) * 9.0
+        fade = smoothstep(self.horizon * 0.95, self.horizon * 0.4, self.yy)
+        away = smoothstep(40.0, 120.0, np.hypot(self.xx - self.moon[0], self.yy - self.moon[1]))
+        return field * fade * away * (1.0 - cloud)
+
+    def render(self, look):
+        """The stage painted under a look (a name from LOOKS, or a Look of its own), as sRGB bytes."""
+        look = LOOKS[look] if isinstance(look, str) else look
+        img = self.sky(look)
+        ambient = np.array(look.ambient, np.float32)
+        moon_rim = np.array(look.moon_rim, np.float32) * np.float32(1.3 * look.night)
+        fog = linear(look.fog)
+        near = falloff(self.r, self.reach)[..., None]
+        wide = (0.5 + 0.5 * falloff(self.r, 520.0))[..., None]
+        mist_colour = linear(look.mist) * np.float32(0.55 + 0.45 * look.night)
+        for kind, box, p in self.layers:
+            haze = np.float32(look.haze * (1.0 - p["depth"]) ** 1.6)
+            receive = np.float32(np.exp(-((p["depth"] - self.source_depth) / 0.38) ** 2))
+            if kind == "solid":
+                facing = p["facing"]
+                light = ambient + moon_rim * p["moonlit"]
+                light = light + (WARM * np.float32(look.point * 3.2 * receive)) * near[box] * (0.25 + 0.75 * facing)
+                light = light + (KEY * np.float32(look.key)) * wide[box] * (0.35 + 0.65 * facing)
+                albedo = p["albedo"]
+                if look.night:
+                    # Moonlight flattens pale surfaces; without this a white wall glows like a lamp.
+                    albedo = albedo / (1.0 + np.float32(1.5 * look.night) * albedo)
+                colour = albedo * p["tex"] * light
+                if p["emit"] is not None:
+                    glass, glass_colour = p["emit"]
+                    colour = colour + glass_colour * (glass * np.float32(look.emit))[..., None]
+                colour = colour + (fog - colour) * haze
+                img[box] = mix(img[box], colour, p["mask"])
+            elif kind == "mist":
+                colour = mist_colour + (WARM * np.float32(look.point * 1.2 * receive)) * near[box]
+                img[box] = mix(img[box], colour, p["mask"] * np.float32(0.25 + 0.75 * look.night))
+            else:
+                img[box] = self._water(img, box, p, look, ambient)
+        for g in self.glint:
+            img += WARM * (np.float32(look.bloom) * g)[..., None]
+        bloom = 2.6 * glow(self.sx, self.sy, 7) + 0.35 * glow(self.sx, self.sy, 30) + 0.12 * near[..., 0]
+        img += WARM * (np.float32(look.bloom) * bloom)[..., None]
+        vignette = 1.0 - 0.45 * smoothstep(0.45, 1.25, np.hypot((self.xx - W / 2) / (W / 2),
+                                                               (self.yy - H / 2) / (H / 2)))
+        img = img * vignette[..., None]
+        if look.saturation != 1.0:
+            grey = (img @ np.array([0.2126, 0.7152, 0.0722], np.float32))[..., None]
+            img = np.maximum(grey + (img - grey) * np.float32(look.saturation), 0.0)
+        return tonemap(img)
+
+    def _water(self, img, box, p, look, ambient):
+        top = p["top"]
+        xx, yy = self.xx[box], self.yy[box]
+        d = yy - top
+        wobble = p["ripple"] * (2.0 + d * 0.06)
+        src_y = np.clip(np.round(2 * top - yy - 1 + wobble * 0.4), 0, H - 1).astype(np.int32)
+        src_x = np.clip(np.round(xx + wobble), 0, W - 1).astype(np.int32)
+        mirrored = img[src_y, src_x]
+        fresnel = (0.85 - 0.35 * smoothstep(0.0, 300.0, d))[..., None]
+        body = p["albedo"] * (ambient + KEY * np.float32(look.key * 0.5))
+        sheen = (0.85 + 0.3 * smoothstep(0.2, 0.8, p["lines"]))[..., None]
+        return (mirrored * fresnel + body * (1.0 - fresnel)) * sheen

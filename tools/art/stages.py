@@ -1,0 +1,332 @@
+"""The three stage compositions, each built once and painted dark, source and full."""
+
+import math
+
+import numpy as np
+
+from .canvas import H, W, Sketch, bezier, blur, fbm, fbm1d, glow, linear, mix, playfield_to_pixel, rng, smoothstep
+from .scene import Scene
+from .shapes import XX, YY, Tree, bark, below, blades, canopy, conifers, crowns, ridge, shadows, specks, tufts
+
+# Where the game hides each stage's light, in playfield units; every scene is composed around its point.
+SOURCES = {1: (-14.35546875, 63.57421875), 2: (5.37109375, 54.98046875), 3: (12.3046875, 21.58203125)}
+
+
+def lantern_tree():
+    """Stage 1: a lantern hanging from an old tree's long bough, above a still lake."""
+    sx, sy = playfield_to_pixel(*SOURCES[1])
+    waterline = 470.0
+    s = Scene(1, (sx, sy), waterline, (830.0, 128.0), source_depth=0.78, reach=120.0)
+
+    far = ridge(11, 392, 48, 330)
+    far = far - 60 * np.exp(-((np.arange(W) - 700) / 140.0) ** 2)
+    s.add(below(far, 2.2), "#7577b4", 0.08, texture=0.1)
+    s.add_mist(410, 45, 0.5, 0.15, 1)
+
+    hills = ridge(12, 446, 20, 220)
+    hills = crowns(hills, 13, 40, 430, W + 40, (16, 34), (1.2, 2.2))
+    s.add(below(hills, 1.3), "#52767e", 0.3)
+
+    shore = ridge(14, 468, 3, 120)
+    shore = conifers(shore, 15, 55, 520, W + 30, (18, 62), (0.22, 0.34))
+    s.add(below(shore, 0.8), "#36604a", 0.45)
+    s.add_water(waterline, 0.5, "#1f3d4c", 16)
+    s.add_mist(478, 16, 0.55, 0.55, 2, scale=70)
+
+    bank_line = 598 + 14 * fbm1d(17, 90, 5) + 0.0065 * np.maximum(np.arange(W) - 250.0, 0) ** 2
+    bank = below(bank_line, 0.8)
+    s.add(bank, linear_mix("#4c7036", "#2c4626", smoothstep(600, 768, YY)), 0.86, texture=0.2, relief=0.3)
+    bloom, colours = specks(26, 70, bank_line + 14, 560.0, ["#f4efe0", "#e8c0e6"], size=3.0, drifts=4,
+                            span=(0, 330))
+    s.add(bloom, colours, 0.87, texture=0.0)
+
+    tree = Tree(18)
+    trunk = bezier((160, 800), (205, 600), (140, 420), (214, 262), 20)
+    trunk += np.stack([6 * fbm1d(19, 6, 3, n=20), np.zeros(20)], 1)
+    tree.limb(trunk, 88, 40)
+    roots = [((150, 640), (135, 690), (100, 712), (50, 728)), ((196, 640), (205, 690), (240, 716), (292, 730)),
+             ((170, 660), (172, 700), (160, 740), (140, 780))]
+    for a, b, c, d in roots:
+        tree.limb(bezier(a, b, c, d, 14), 44, 5)
+    bough = bezier((214, 262), (262, 150), (300, 70), (500, 52), 28)
+    tree.limb(bough, 34, 7)
+    left = bezier((205, 280), (150, 200), (90, 170), (-20, 150), 20)
+    tree.limb(left, 26, 8)
+    upper = bezier((214, 262), (240, 190), (200, 110), (236, -20), 20)
+    tree.limb(upper, 26, 10)
+    tree.sprout(bough, 4, (0.5, 1.0), 60, 6, 3, spread=0.6, droop=0.05)
+    tree.sprout(left, 4, (0.5, 1.1), 70, 6, 3, spread=0.6, droop=0.05)
+    tree.sprout(upper, 4, (0.4, 0.9), 70, 6, 3, spread=0.6)
+
+    hang_x = sx
+    hang_y = bough[np.argmin(np.abs(bough[:, 0] - hang_x))][1]
+    tree.sketch.line([(hang_x, hang_y), (hang_x, sy - 20)], 1.4)
+
+    r = rng(20)
+    clumps = [(x + r.normal(0, 6), y + r.normal(0, 6), r.uniform(18, 34)) for x, y in tree.tips
+              if math.hypot(x - sx, y - sy) > 70 and y < 330]
+    leaves, shade = canopy(21, clumps)
+    # The lantern hangs in a gap in the leaves: hidden foliage would swallow the one light that matters.
+    leaves = leaves * (1.0 - glow(sx, sy + 6, 30))
+    wood = tree.sketch.mask()
+    s.add(wood, "#5e4636", 0.8, texture=0.35, grain=0.12, shade=bark(wood))
+    s.add(leaves, "#44773f", 0.76, texture=0.2, shade=shade)
+
+    lamp = Sketch()
+    lamp.ellipse(sx, sy - 20, 3.5, 3.5)
+    lamp.polygon([(sx - 5, sy - 17), (sx + 5, sy - 17), (sx + 12, sy - 11), (sx - 12, sy - 11)])
+    lamp.polygon([(sx - 10, sy - 11), (sx + 10, sy - 11), (sx + 11, sy + 13), (sx - 11, sy + 13)])
+    lamp.polygon([(sx - 12, sy + 13), (sx + 12, sy + 13), (sx + 8, sy + 18), (sx - 8, sy + 18)])
+    panes = Sketch()
+    for x0 in (-8.0, 1.5):
+        panes.polygon([(sx + x0, sy - 9), (sx + x0 + 6.5, sy - 9), (sx + x0 + 6.8, sy + 11), (sx + x0 - 0.3, sy + 11)])
+    glass = blur(panes.mask(), 0.6)
+    s.add(lamp.mask(), "#3a2e28", 0.8, texture=0.0, emit=(glass, "#ffd68a"))
+
+    grass = Sketch()
+    blades(grass, 22, 160, -10, 470, lambda x: bank_line[int(np.clip(x, 0, W - 1))] + 4, (8, 34), 0.3)
+    s.add(grass.mask(), "#4d6e34", 0.9)
+
+    reeds = Sketch()
+    ground = lambda x: 790.0 - 40 * math.exp(-((x - 930) / 120.0) ** 2)
+    blades(reeds, 23, 70, 780, 1040, ground, (90, 230), 0.12, (2.5, 5.0))
+    rr = rng(24)
+    for _ in range(9):
+        x = rr.uniform(820, 1010)
+        h = rr.uniform(150, 240)
+        reeds.line([(x, 800), (x + rr.normal(0, 8), 760 - h)], 2.4)
+        reeds.ellipse(x + rr.normal(0, 1), 760 - h + 22, 4.2, 17)
+    s.add(reeds.mask(), "#3d5534", 0.95)
+
+    d = np.maximum(YY - waterline, 0.0)
+    sparkle = smoothstep(0.35, 0.8, fbm(25, 5, 3, aspect=9.0))
+    column = np.exp(-((XX - sx) / (14 + 0.12 * d)) ** 2) * (YY > waterline) * (1.0 - bank)
+    s.add_glint(0.22 * column * sparkle * np.exp(-d / 220.0))
+    return s
+
+
+def cottage():
+    """Stage 2: a cottage on a hilltop, one window lit, a path winding down to the meadow below."""
+    sx, sy = playfield_to_pixel(*SOURCES[2])
+    s = Scene(2, (sx, sy), 380.0, (872.0, 112.0), source_depth=0.56, reach=100.0)
+    x = np.arange(W, dtype=np.float32)
+
+    far = ridge(31, 318, 46, 300) - 70 * np.exp(-((x - 250) / 120.0) ** 2) - 40 * np.exp(-((x - 820) / 90.0) ** 2)
+    s.add(below(far, 2.2), "#7d7fba", 0.08, texture=0.1)
+    s.add_mist(345, 40, 0.5, 0.15, 1)
+
+    hills = ridge(32, 372, 16, 200)
+    hills = crowns(hills, 33, 30, -40, 300, (14, 30), (1.2, 2.0))
+    hills = conifers(hills, 34, 24, 760, W + 30, (20, 48), (0.25, 0.35))
+    s.add(below(hills, 1.3), "#52708e", 0.28)
+    s.add_mist(395, 30, 0.55, 0.35, 2)
+
+    hill = 270 + 150 * (1 - np.exp(-((x - 565) / 330.0) ** 2)) + 5 * fbm1d(35, 80, 5)
+    hill_mask = below(hill, 0.8)
+    ground = linear_mix("#79a852", "#3f7038", smoothstep(270, 768, YY))
+    s.add(hill_mask, ground, 0.55, texture=0.18, relief=0.45)
+
+    path = Sketch()
+    centre = np.concatenate([bezier((526, 274), (540, 330), (420, 360), (450, 430), 30),
+                             bezier((450, 430), (480, 500), (640, 560), (560, 800), 40)[1:]])
+    path.ribbon(centre, 14 + 150 * ((centre[:, 1] - 274) / 526) ** 1.7)
+    track = path.mask() * hill_mask
+    s.add(track, "#b39b76", 0.58, texture=0.25)
+
+    flowers, colours = specks(47, 220, hill + 30, 300.0, ["#f6f0dc", "#f2cf5e", "#e3a0c8"], drifts=10)
+    s.add(flowers * (1 - blur(track, 3)), colours, 0.6, texture=0.0)
+    grass = Sketch()
+    tufts(grass, 48, 200, hill + 20, 300.0, 30.0,
+          avoid=lambda px, py: track[int(min(py, H - 1)), int(np.clip(px, 0, W - 1))] > 0.05)
+    s.add(grass.mask(), "#5b8c42", 0.6, texture=0.15)
+
+    shrubs = [(330, hill[330] + 8, 20), (352, hill[352] + 2, 14), (236, hill[236] + 14, 12),
+              (838, hill[838] + 46, 22), (866, hill[866] + 52, 16), (990, hill[990] - 6, 26),
+              (1020, hill[1020] - 14, 22), (960, hill[960] + 4, 14), (150, hill[150] + 150, 24),
+              (190, hill[190] + 160, 16)]
+    s.add(0.55 * shadows(shrubs), "#1c3020", 0.6, texture=0.0)
+    bushes, bshade = canopy(49, shrubs, leaf=6.0)
+    s.add(bushes, "#3e6a3a", 0.6, texture=0.2, shade=bshade)
+
+    fence = Sketch()
+    for fx in np.arange(470, 150, -34.0):
+        fy = hill[int(fx)] + 4
+        fence.line([(fx, fy), (fx + 1, fy - 26 + (470 - fx) * -0.02)], 3.2)
+    rail = [(fx, hill[int(fx)] - 14) for fx in np.arange(470, 150, -17.0)]
+    fence.line(rail, 1.8)
+    fence.line([(fx, fy + 9) for fx, fy in rail], 1.6)
+    s.add(fence.mask(), "#7a6048", 0.6, texture=0.1)
+
+    tree = Tree(36)
+    tree.limb(bezier((716, 316), (712, 280), (722, 250), (716, 214), 10), 14, 8)
+    tree.grow(716, 220, math.pi / 2, 50, 8, 3, spread=0.6)
+    wood = tree.sketch.mask()
+    s.add(wood, "#5a4636", 0.54, texture=0.3, grain=0.15, shade=bark(wood))
+    r = rng(37)
+    clumps = [(px + r.normal(0, 5), py, r.uniform(16, 26)) for px, py in tree.tips]
+    clumps += [(716, 200, 30), (690, 224, 22), (742, 226, 22)]
+    leaves, shade = canopy(38, clumps)
+    s.add(leaves, "#4f7f45", 0.53, texture=0.2, shade=shade)
+
+    bushes, bshade = canopy(39, [(478, 270, 18), (497, 276, 12), (650, 268, 16), (632, 276, 11)])
+    house = Sketch()
+    house.polygon([(500, 172), (630, 172), (630, 280), (500, 280)])
+    chimney = Sketch()
+    chimney.polygon([(598, 112), (618, 112), (618, 160), (598, 160)])
+    chimney.polygon([(595, 106), (621, 106), (621, 114), (595, 114)])
+    roof = Sketch()
+    roof.polygon([(480, 178), (565, 104), (650, 178), (642, 184), (565, 118), (488, 184)])
+    roof.polygon([(492, 176), (565, 112), (638, 176)])
+    door = Sketch()
+    door.polygon([(514, 226), (538, 226), (538, 280), (514, 280)])
+    door.ellipse(526, 226, 12, 10)
+    frame = Sketch()
+    frame.polygon([(sx - 17, sy - 19), (sx + 17, sy - 19), (sx + 17, sy + 19), (sx - 17, sy + 19)])
+    panes = Sketch()
+    for px in (-12.5, 1.5):
+        for py in (-14.5, 1.5):
+            panes.polygon([(sx + px, sy + py), (sx + px + 11, sy + py), (sx + px + 11, sy + py + 13),
+                           (sx + px, sy + py + 13)])
+    sill = Sketch()
+    sill.polygon([(sx - 21, sy + 19), (sx + 21, sy + 19), (sx + 21, sy + 24), (sx - 21, sy + 24)])
+    wall_shade = 1.0 - 0.25 * smoothstep(172, 280, YY)
+    s.add(chimney.mask(), "#8c6e5e", 0.56, texture=0.25)
+    s.add(house.mask(), "#d9c8a6", 0.56, texture=0.18, shade=wall_shade)
+    s.add(roof.mask(), "#8a4e3a", 0.57, texture=0.3, grain=6.0)
+    s.add(door.mask() * house.mask(), "#5d3f2c", 0.57, texture=0.2, grain=0.3)
+    s.add(frame.mask(), "#4a3428", 0.57, texture=0.0, emit=(blur(panes.mask(), 0.5), "#ffd28a"))
+    s.add(sill.mask(), "#6e5040", 0.57, texture=0.1)
+    s.add(bushes, "#446e3c", 0.58, texture=0.2, shade=bshade)
+
+    smoke = np.zeros((H, W), np.float32)
+    for t in np.linspace(0, 1, 18):
+        px, py = 608 + 150 * t ** 1.6, 100 - 95 * t
+        smoke += 0.5 * (1 - t) * glow(px, py, 6 + 26 * t)
+    s.add_vapour(np.clip(smoke, 0, 0.6) * smoothstep(-0.5, 0.6, fbm(40, 30, 4)), 0.5)
+
+    near_left = 610 + 40 * fbm1d(41, 120, 5) + 0.0012 * (x - 80) ** 2
+    near_right = 640 + 30 * fbm1d(42, 110, 5) + 0.0016 * (x - 980) ** 2
+    s.add_mist(560, 40, 0.25, 0.7, 3)
+    s.add(below(np.minimum(near_left, near_right), 0.8), linear_mix("#3f6a36", "#2c4a2a", smoothstep(560, 768, YY)),
+          0.82, texture=0.2)
+    grass = Sketch()
+    edge = np.minimum(near_left, near_right)
+    blades(grass, 43, 260, -10, W + 10, lambda px: edge[int(np.clip(px, 0, W - 1))] + 6, (10, 40), 0.3)
+    s.add(grass.mask(), "#4e7438", 0.88)
+
+    oak = Tree(44)
+    oak.limb(bezier((40, 800), (70, 600), (20, 420), (60, 300), 20), 64, 30)
+    oak.limb(bezier((60, 320), (110, 240), (170, 170), (250, 130), 16), 26, 8)
+    oak.limb(bezier((55, 330), (20, 250), (-10, 200), (-40, 170), 12), 22, 8)
+    oak.sprout(bezier((60, 320), (110, 240), (170, 170), (250, 130), 16), 3, (0.5, 1.0), 50, 5, 3, spread=0.6)
+    oak.grow(60, 300, 1.7, 90, 20, 4, spread=0.55)
+    r = rng(45)
+    clumps = [(px + r.normal(0, 8), py + r.normal(0, 8), r.uniform(20, 36)) for px, py in oak.tips if py < 300]
+    oak_leaves, oak_shade = canopy(46, clumps)
+    wood = oak.sketch.mask()
+    s.add(wood, "#4e3c30", 0.9, texture=0.35, grain=0.12, shade=bark(wood))
+    s.add(oak_leaves, "#3a6636", 0.88, texture=0.2, shade=oak_shade)
+    return s
+
+
+def meadow():
+    """Stage 3: a glowing flower in a meadow clearing, firs behind, mist in the dips."""
+    sx, sy = playfield_to_pixel(*SOURCES[3])
+    s = Scene(3, (sx, sy), 430.0, (236.0, 132.0), source_depth=0.66, reach=120.0)
+    x = np.arange(W, dtype=np.float32)
+
+    far = ridge(51, 350, 50, 280) - 90 * np.exp(-((x - 760) / 110.0) ** 2) - 50 * np.exp(-((x - 430) / 150.0) ** 2)
+    s.add(below(far, 2.2), "#7c7eba", 0.08, texture=0.1)
+    s.add_mist(380, 40, 0.5, 0.15, 1)
+
+    forest = ridge(52, 410, 10, 200)
+    forest = conifers(forest, 53, 110, -30, W + 30, (24, 70), (0.22, 0.33))
+    s.add(below(forest, 1.4), "#4a6e78", 0.22)
+    s.add_mist(425, 22, 0.55, 0.26, 4)
+    edge = ridge(65, 446, 4, 120)
+    edge = conifers(edge, 66, 40, -30, 420, (30, 96), (0.24, 0.34))
+    edge = conifers(edge, 67, 26, 660, W + 30, (30, 90), (0.24, 0.34))
+    s.add(below(edge, 0.9), "#30584a", 0.36)
+    s.add_mist(446, 18, 0.55, 0.4, 2)
+
+    field = 452 + 8 * fbm1d(54, 160, 5) - 20 * np.exp(-((x - 900) / 200.0) ** 2)
+    ground = linear_mix("#8aa85e", "#4a7a3a", smoothstep(450, 768, YY) ** 0.7)
+    s.add(below(field, 0.8), ground, 0.55, texture=0.22, relief=0.35)
+
+    copse = Sketch()
+    for cx in (120.0, 182.0, 860.0):
+        base = field[int(cx)] + 6
+        copse.line([(cx, base), (cx, base - 26)], 4)
+    clumps = [(120, 420, 20), (140, 430, 14), (182, 428, 16), (860, 410, 24), (885, 424, 16)]
+    bush, bshade = canopy(56, clumps)
+    s.add(copse.mask(), "#4e3c30", 0.5, texture=0.2)
+    s.add(bush, "#4a7444", 0.5, texture=0.2, shade=bshade)
+    s.add_mist(492, 22, 0.3, 0.6, 3)
+
+    flowers, colours = specks(63, 200, field + 20, 440.0, ["#f4efe0", "#f2d26a", "#d9a3d8", "#9fb8f0"])
+    s.add(flowers, colours, 0.62, texture=0.0)
+
+    stones = Sketch()
+    for cx, cy, rx, ry in ((548, 590, 22, 15), (724, 598, 26, 17), (760, 606, 12, 8), (505, 612, 10, 7)):
+        stones.ellipse(cx, cy, rx, ry)
+        stones.polygon([(cx - rx, cy), (cx + rx, cy), (cx + rx * 0.9, cy + ry * 0.8), (cx - rx * 0.9, cy + ry * 0.8)])
+    s.add(stones.mask(), "#8a8a94", 0.64, texture=0.3, shade=1.0 - 0.35 * smoothstep(570, 620, YY))
+
+    flower = Sketch()
+    stem = bezier((652, 640), (654, 606), (630, 590), (sx, sy + 12), 20)
+    flower.ribbon(stem, np.linspace(4.5, 3.0, len(stem)))
+    for lx, ly, ang, ln in ((645, 618, 2.6, 40), (650, 604, 0.5, 34)):
+        t = np.linspace(0, 1, 12)
+        spine = np.stack([lx + math.cos(ang) * ln * t, ly - math.sin(ang) * ln * t + 10 * t * t], 1)
+        flower.ribbon(spine, 11 * np.sin(np.linspace(0.05, math.pi - 0.05, 12)))
+    s.add(flower.mask(), "#5a8a3e", 0.66, texture=0.1)
+
+    bloom = Sketch()
+    for ang in np.linspace(-2.75, -0.4, 6):
+        t = np.linspace(0, 1, 10)
+        spine = np.stack([sx + math.cos(ang) * 24 * t, sy + 8 + math.sin(ang) * 22 * t], 1)
+        bloom.ribbon(spine, 13 * np.sin(np.linspace(0.1, math.pi - 0.1, 10)) ** 0.7)
+    bloom.ellipse(sx, sy + 8, 13, 7)
+    petals = bloom.mask()
+    s.add(petals, "#efe0f2", 0.66, texture=0.05,
+          emit=(petals * (0.55 + 0.45 * glow(sx, sy + 6, 10)), "#ffe2a8"))
+
+    grass = Sketch()
+    tufts(grass, 57, 340, field + 12, 440.0, 40.0, avoid=lambda px, py: abs(px - sx) < 26 and py < sy + 30)
+    s.add(grass.mask(), "#5f9444", 0.68, texture=0.15)
+
+    near = Sketch()
+    blades(near, 59, 260, -10, 380, lambda px: 735 + 0.002 * (px - 380) ** 2, (30, 110), 0.25)
+    blades(near, 64, 160, 820, W + 10, lambda px: 745 + 0.003 * (px - 820) ** 2, (30, 100), 0.25)
+    s.add(near.mask(), "#44703a", 0.92, texture=0.15)
+
+    tree = Tree(60)
+    trunk = bezier((960, 800), (940, 640), (985, 480), (950, 300), 20)
+    tree.limb(trunk, 60, 28)
+    boughs = [bezier((955, 360), (900, 290), (830, 250), (760, 230), 16),
+              bezier((952, 320), (960, 230), (930, 150), (900, 60), 16),
+              bezier((958, 400), (1000, 330), (1030, 300), (1060, 280), 12)]
+    for b in boughs:
+        tree.limb(b, 22, 7)
+        tree.sprout(b, 3, (0.5, 1.0), 46, 5, 3, spread=0.6, droop=0.04)
+    r = rng(61)
+    clumps = [(px + r.normal(0, 6), py + r.normal(0, 6), r.uniform(18, 32)) for px, py in tree.tips if py < 330]
+    leaves, shade = canopy(62, clumps)
+    wood = tree.sketch.mask()
+    s.add(wood, "#514034", 0.88, texture=0.35, grain=0.12, shade=bark(wood))
+    s.add(leaves, "#3c6a3a", 0.86, texture=0.2, shade=shade)
+
+    motes = np.zeros((H, W), np.float32)
+    for _ in range(14):
+        mx, my = sx + r.normal(0, 70), sy + r.normal(-30, 40)
+        motes += glow(mx, my, 1.6) * r.uniform(0.4, 1.0)
+    s.add_glint(motes)
+    return s
+
+
+def linear_mix(a, b, t):
+    """A per-pixel blend of two hex colours in linear light, for ground that darkens toward the viewer."""
+    return mix(linear(a), linear(b), t).astype(np.float32)
+
+
+STAGES = {1: lantern_tree, 2: cottage, 3: meadow}

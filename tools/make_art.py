@@ -1,0 +1,50 @@
+#!/usr/bin/python3
+"""Paints all seventeen of Duskmere's pictures: /usr/bin/python3 tools/make_art.py [--out DIR]."""
+
+import argparse
+import os
+import sys
+
+# The tests run this from the source tree; byte-code caches there would only be clutter beside the code.
+sys.dont_write_bytecode = True
+
+import numpy as np  # noqa: E402
+
+from art import canvas, screens, sprites, stages  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def paint(out):
+    os.makedirs(out, exist_ok=True)
+
+    def path(name):
+        return os.path.join(out, name)
+
+    # One stage at a time: a built stage holds every layer at full size, which is a lot of memory.
+    for kind, build in stages.STAGES.items():
+        scene = build()
+        for look in ("dark", "source", "full"):
+            canvas.save_rgb(path(f"bg{kind}-{look}.png"), scene.render(look))
+    lake = screens.lake()
+    canvas.save_rgb(path("titlescreen.png"), screens.title(lake))
+    canvas.save_rgb(path("instructions.png"), screens.instructions(lake))
+
+    rgb, alpha = sprites.wing()
+    canvas.save_rgba(path("wing.png"), rgb, alpha)
+    canvas.save_rgba(path("wing2.png"), np.ascontiguousarray(rgb[:, ::-1]), np.ascontiguousarray(alpha[:, ::-1]))
+    canvas.save_rgba(path("overlay.png"), *sprites.halo())
+    canvas.save_rgba(path("light.png"), *sprites.light())
+    canvas.save_rgba(path("body.png"), *sprites.body())
+    canvas.save_rgb(path("background.png"), sprites.veil())
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--out", default=os.path.join(os.path.dirname(HERE), "images"),
+                        help="folder to write the pictures into (default: images/ beside tools/)")
+    paint(parser.parse_args().out)
+
+
+if __name__ == "__main__":
+    main()
