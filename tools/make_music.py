@@ -1,0 +1,438 @@
+#!/usr/bin/python3
+"""Synthesises Duskmere's background music, a seamless 32-bar loop, and encodes it with lame."""
+
+import argparse
+import functools
+import os
+import subprocess
+import sys
+import tempfile
+import wave
+
+import numpy as np
+
+RATE = 44100
+BPM = 80
+# At 80 BPM a beat is exactly 33075 samples, so every bar boundary and the loop length are whole samples.
+BEAT = RATE * 60 // BPM
+BAR = 4 * BEAT
+BARS = 32
+LOOP = BARS * BAR
+TARGET_RMS_DBFS = -18.0
+# Encoding can lift peaks a little, so the master keeps a decibel more headroom than the -1 dBFS ceiling.
+PEAK_LIMIT_DBFS = -2.0
+
+# Each section is eight bars of (chord, bars); the last chord, A, leads back to D at the top of the loop.
+PROGRESSION = [
+    ("Dadd9", 2), ("Bm7", 2), ("Gmaj7", 2), ("Asus4", 1), ("A", 1),
+    ("Gmaj7", 2), ("D/F#", 2), ("Em7", 2), ("A7sus4", 1), ("A", 1),
+    ("Bm7", 2), ("F#m7", 2), ("Gmaj7", 2), ("Eadd9", 2),
+    ("Gmaj7", 2), ("D/F#", 1), ("Bm7", 1), ("Em9", 2), ("Asus4", 1), ("A", 1),
+]
+
+# Pad voicings sit between B2 and A4 and move by small steps, so the slow crossfades never jump.
+VOICINGS = {
+    "Dadd9": ["D3", "A3", "D4", "E4", "F#4"],
+    "Bm7": ["B2", "F#3", "A3", "D4", "F#4"],
+    "Gmaj7": ["D3", "G3", "B3", "D4", "F#4"],
+    "Asus4": ["E3", "A3", "D4", "E4", "A4"],
+    "A": ["E3", "A3", "C#4", "E4", "A4"],
+    "A7sus4": ["E3", "G3", "A3", "D4", "E4"],
+    "D/F#": ["F#3", "A3", "D4", "F#4", "A4"],
+    "Em7": ["E3", "G3", "B3", "D4", "G4"],
+    "Em9": ["E3", "G3", "B3", "D4", "F#4"],
+    "F#m7": ["F#3", "A3", "C#4", "E4", "A4"],
+    "Eadd9": ["E3", "G#3", "B3", "E4", "F#4"],
+}
+
+# Melody and bass as "note:beats" (r is a rest), one line per eight-bar section.
+MELODY = [
+    "r:1 A4:1 D5:1 E5:1 F#5:3 E5:1 D5:2 B4:1 D5:1 E5:4 "
+    "r:1.5 B4:0.5 D5:1 F#5:1 A5:3 F#5:1 E5:2 D5:1 E5:1 E5:4",
+    "D5:1.5 E5:0.5 F#5:1 A5:1 B5:3 A5:1 F#5:2 A5:1 F#5:1 E5:2 D5:2 "
+    "B4:1 D5:1 E5:1 G5:1 F#5:2 E5:1 D5:1 E5:3 D5:1 E5:4",
+    "F#5:1 B5:1 D6:2 C#6:1 B5:1 A5:2 A5:2 C#6:1 A5:1 E5:4 "
+    "D5:0.5 F#5:0.5 A5:1 B5:2 D6:3 B5:1 G#5:2 F#5:1 E5:1 B5:4",
+    "B5:2 A5:1 F#5:1 D5:2 E5:1 F#5:0.5 E5:0.5 A5:3 F#5:1 F#5:2 E5:1 D5:1 "
+    "B4:1 D5:1 E5:2 F#5:4 E5:2 D5:1 E5:1 E5:2 C#5:2",
+]
+BASS = [
+    "D2:6 A1:2 B1:6 F#1:2 G1:6 D2:2 A1:8",
+    "G1:8 F#1:6 A1:2 E2:6 B1:2 A1:8",
+    "B1:6 A1:2 F#1:8 G1:6 D2:2 E2:8",
+    "G1:8 F#1:4 B1:4 E2:6 D2:2 A1:8",
+]
+# How the harp moves under each section's bars: 0 rests, 1 plays quarters, 2 plays eighths.
+HARP_MOTION = [0, 0, 0, 0, 1, 1, 1, 1] + [2] * 8 + [2] * 8 + [2, 2, 2, 2, 1, 1, 1, 1]
+HARP_PATTERN = [0, 2, 3, 4, 1, 3, 4, 2]
+PENTATONIC_HIGH = ["D6", "E6", "F#6", "A6", "B6"]
+
+NOTE_STEPS = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
+
+
+def midi(name):
+    step = NOTE_STEPS[name[0]]
+    rest = name[1:]
+    if rest.startswith("#"):
+        step += 1
+        rest = rest[1:]
+    return 12 * (int(rest) + 1) + step
+
+
+def hz(name):
+    return 440.0 * 2.0 ** ((midi(name) - 69) / 12.0)
+
+
+def parse_line(line):
+    events = []
+    beat = 0.0
+    for token in line.split():
+        name, beats = token.split(":")
+        if name != "r":
+            events.append((beat, float(beats), name))
+        beat += float(beats)
+    if beat != 32:
+        raise ValueError(f"a section must last 32 beats, this one lasts {beat}: {line}")
+    return events
+
+
+def section_events(lines):
+    return [(section * 32 + beat, beats, name)
+            for section, line in enumerate(lines) for beat, beats, name in parse_line(line)]
+
+
+def chord_spans():
+    spans = []
+    bar = 0
+    for name, bars in PROGRESSION:
+        spans.append((bar, bars, name))
+        bar += bars
+    if bar != BARS:
+        raise ValueError(f"the progression lasts {bar} bars instead of {BARS}")
+    return spans
+
+
+def pan_gains(pan):
+    angle = (pan + 1.0) * np.pi / 4.0
+    return np.cos(angle), np.sin(angle)
+
+
+def add_wrapped(mix, start, left, right):
+    """Adds a stereo note at a sample position, folding anything past either end round the loop."""
+    length = len(left)
+    position = 0
+    while position < length:
+        at = (start + position) % LOOP
+        count = min(length - position, LOOP - at)
+        mix[0, at:at + count] += left[position:position + count]
+        mix[1, at:at + count] += right[position:position + count]
+        position += count
+
+
+def intensity(samples):
+    """The piece's slow arc over the loop: darkest around bar 4, most open around bar 20."""
+    return 0.5 - 0.5 * np.cos(2.0 * np.pi * (samples / LOOP - 0.125))
+
+
+def render_pad(mix, rng):
+    lowest_cutoff = 550.0
+    opening_octaves = 2.2
+    breath_octaves = 0.35
+    # Harmonics beyond four times the widest cutoff are 24 dB down already and cost time for nothing.
+    top_harmonic_hz = min(9000.0, 4.0 * lowest_cutoff * 2.0 ** (opening_octaves + breath_octaves))
+    # Three voices per note, a few cents apart and spread across the stereo field.
+    detunes = (-8.0, 0.0, 8.0)
+    pans = (-0.4, 0.0, 0.4)
+    attack = int(1.6 * RATE)
+    release = int(3.0 * RATE)
+    lead_in = int(0.4 * RATE)
+    for bar, bars, name in chord_spans():
+        start = bar * BAR - lead_in
+        held = bars * BAR + lead_in
+        length = held + release
+        t = np.arange(length)
+        envelope = np.ones(length)
+        envelope[:attack] = np.sin(0.5 * np.pi * np.arange(attack) / attack) ** 2
+        fall = np.arange(release) / release
+        envelope[held:] = np.cos(0.5 * np.pi * fall) ** 2
+        # The low-pass opens and closes with the piece's arc, plus a slower breath every eight bars.
+        absolute = start + t
+        cutoff = lowest_cutoff * 2.0 ** (opening_octaves * intensity(absolute)
+                                         + breath_octaves * np.sin(2.0 * np.pi * absolute / (8 * BAR)))
+        for note in VOICINGS[name]:
+            base = hz(note)
+            ratio4 = ((base / cutoff) ** 4).astype(np.float32)
+            harmonics = int(top_harmonic_hz // base)
+            twice_cos = []
+            current = []
+            for detune in detunes:
+                cents = detune + rng.uniform(-2.0, 2.0)
+                phase = rng.uniform(0.0, 2.0 * np.pi)
+                theta = 2.0 * np.pi * base * 2.0 ** (cents / 1200.0) * t / RATE + phase
+                current.append(np.sin(theta).astype(np.float32))
+                twice_cos.append((2.0 * np.cos(theta)).astype(np.float32))
+            previous = [np.zeros(length, np.float32) for _ in pans]
+            sums = [np.zeros(length, np.float32) for _ in pans]
+            # sin(k*theta) by the Chebyshev recurrence: a multiply-add per harmonic instead of a sine.
+            for k in range(1, harmonics + 1):
+                weight = 1.0 / (k * np.sqrt(1.0 + np.float32(k ** 4) * ratio4))
+                for voice in range(len(pans)):
+                    sums[voice] += weight * current[voice]
+                    previous[voice], current[voice] = (current[voice],
+                                                       twice_cos[voice] * current[voice] - previous[voice])
+            level = 0.06 * envelope * (0.8 + 0.2 * intensity(absolute))
+            left = sum(pan_gains(pan)[0] * voice for pan, voice in zip(pans, sums)) * level
+            right = sum(pan_gains(pan)[1] * voice for pan, voice in zip(pans, sums)) * level
+            add_wrapped(mix, start, left, right)
+
+
+def render_bass(mix, rng):
+    attack = int(0.35 * RATE)
+    release = int(1.2 * RATE)
+    for beat, beats, name in section_events(BASS):
+        start = int(beat * BEAT)
+        held = int(beats * BEAT)
+        length = held + release
+        t = np.arange(length)
+        envelope = np.ones(length)
+        envelope[:attack] = np.sin(0.5 * np.pi * np.arange(attack) / attack) ** 2
+        envelope[held:] = np.cos(0.5 * np.pi * np.arange(release) / release) ** 2
+        theta = 2.0 * np.pi * hz(name) * t / RATE + rng.uniform(0.0, 2.0 * np.pi)
+        # The second and third harmonics let the line be heard on small speakers that cannot play 50 Hz.
+        tone = np.sin(theta) + 0.3 * np.sin(2.0 * theta) + 0.08 * np.sin(3.0 * theta)
+        signal = 0.09 * envelope * tone
+        add_wrapped(mix, start, signal, signal)
+
+
+# Partial frequency ratios, amplitudes and decay times in seconds, and attack in seconds, of the struck
+# and plucked instruments. The bell's upper partials are slightly stretched, as on a small glass bell;
+# the harp's follow a stiff string.
+TIMBRES = {
+    "bell": ([1.0, 2.0, 3.0, 4.16, 5.43, 6.79],
+             [1.0, 0.5, 0.28, 0.14, 0.08, 0.04],
+             [3.2 / (1.0 + 0.9 * k) for k in range(6)], 0.012),
+    "glint": ([1.0, 2.0, 3.0, 4.16, 5.43, 6.79],
+              [1.0, 0.42, 0.2, 0.09, 0.045, 0.02],
+              [4.0 / (1.0 + 0.9 * k) for k in range(6)], 0.012),
+    "harp": ([k * np.sqrt(1.0 + 0.0002 * k * k) for k in range(1, 9)],
+             [k ** -1.6 for k in range(1, 9)],
+             [1.8 / (1.0 + 0.6 * (k - 1)) for k in range(1, 9)], 0.008),
+}
+
+
+@functools.lru_cache(maxsize=None)
+def pluck(frequency, timbre):
+    """A struck or plucked tone: partials that each die away exponentially after a soft onset.
+
+    Each pitch is synthesised once and shared by every note that plays it, so the result must not be changed.
+    """
+    ratios, amplitudes, decays, attack_seconds = TIMBRES[timbre]
+    # A partial is computed until it has fallen by 70 dB; the whole tone stops at 14 s at the latest.
+    length = int(min(8.0 * decays[0], 14.0) * RATE)
+    tone = np.zeros(length)
+    phases = np.random.default_rng(17).uniform(0.0, 2.0 * np.pi, len(ratios))
+    for ratio, amplitude, decay, phase in zip(ratios, amplitudes, decays, phases):
+        if frequency * ratio > 12000.0:
+            continue
+        span = min(length, int(8.0 * decay * RATE))
+        t = np.arange(span) / RATE
+        tone[:span] += amplitude * np.exp(-t / decay) * np.sin(2.0 * np.pi * frequency * ratio * t + phase)
+    attack = int(attack_seconds * RATE)
+    tone[:attack] *= np.sin(0.5 * np.pi * np.arange(attack) / attack) ** 2
+    # Fading the last 300 ms leaves no step where a long bell is cut off.
+    fade = int(0.3 * RATE)
+    tone[-fade:] *= np.linspace(1.0, 0.0, fade)
+    tone.flags.writeable = False
+    return tone
+
+
+def humanised(beat, rng):
+    # A few milliseconds either way keep the plucks from sounding machine-locked.
+    return int(beat * BEAT + rng.uniform(-0.006, 0.006) * RATE)
+
+
+def damped(tone, ring):
+    """Lets a tone ring for ring samples, then lays a hand on it: a smooth fade over 1.2 s."""
+    release = int(1.2 * RATE)
+    length = min(len(tone), ring + release)
+    envelope = np.ones(length)
+    envelope[ring:] = np.cos(0.5 * np.pi * np.arange(length - ring) / release) ** 2
+    return tone[:length] * envelope
+
+
+def render_melody(dry, send, rng):
+    for beat, beats, name in section_events(MELODY):
+        start = humanised(beat, rng)
+        velocity = 0.16 * rng.uniform(0.82, 1.0)
+        # Each note rings half a beat past its written length, so the line stays clear under the reverb.
+        ring = int((beats + 0.5) * BEAT)
+        # Two copies a few cents apart, one each side, give the bell a slow shimmer and some width.
+        for cents, pan in ((-4.0, -0.3), (4.0, 0.3)):
+            tone = velocity * damped(pluck(hz(name) * 2.0 ** (cents / 1200.0), "bell"), ring)
+            gain_left, gain_right = pan_gains(pan)
+            add_wrapped(dry, start, gain_left * tone, gain_right * tone)
+            add_wrapped(send, start, gain_left * tone, gain_right * tone)
+
+
+def render_harp(mix, rng):
+    spans = chord_spans()
+    for bar in range(BARS):
+        motion = HARP_MOTION[bar]
+        if motion == 0:
+            continue
+        name = next(chord for first, bars, chord in spans if first <= bar < first + bars)
+        notes = VOICINGS[name]
+        steps = 8 if motion == 2 else 4
+        for step in range(steps):
+            pattern_index = step if motion == 2 else 2 * step
+            note = notes[HARP_PATTERN[pattern_index]]
+            beat = bar * 4 + step * 4.0 / steps
+            start = humanised(beat, rng)
+            level = 0.07 * rng.uniform(0.6, 1.0) * (0.7 + 0.3 * intensity(start))
+            # The pattern sways between left and right as it climbs and falls.
+            gain_left, gain_right = pan_gains(0.45 * np.sin(np.pi * pattern_index / 4.0))
+            tone = level * pluck(hz(note), "harp")
+            add_wrapped(mix, start, gain_left * tone, gain_right * tone)
+
+
+def render_glints(dry, send, rng):
+    """Rare high bell notes through the middle of the piece, where the music is at its most open."""
+    for bar in range(12, 28):
+        for eighth in range(8):
+            if rng.random() >= 0.09:
+                continue
+            name = PENTATONIC_HIGH[rng.integers(len(PENTATONIC_HIGH))]
+            start = humanised(bar * 4 + eighth * 0.5, rng)
+            tone = 0.035 * rng.uniform(0.6, 1.0) * pluck(hz(name), "glint")
+            gain_left, gain_right = pan_gains(rng.uniform(-0.8, 0.8))
+            add_wrapped(dry, start, gain_left * tone, gain_right * tone)
+            add_wrapped(send, start, 0.6 * gain_left * tone, 0.6 * gain_right * tone)
+
+
+def feedback_comb(signal, delay, feedback, damping):
+    """A comb with a one-pole low-pass in its loop, computed a block of at most one delay at a time.
+
+    Within such a block every value the loop feeds back was written by an earlier block, so the block is a
+    plain vector sum. The one-pole's impulse response is used as a short FIR, cut where it falls below 1e-9.
+    """
+    taps = 1
+    if damping > 0.0:
+        taps = int(np.ceil(np.log(1e-9) / np.log(damping)))
+    weights = (1.0 - damping) * damping ** np.arange(taps)
+    margin = delay + taps
+    line = np.zeros(margin + len(signal))
+    for begin in range(0, len(signal), delay):
+        end = min(begin + delay, len(signal))
+        size = end - begin
+        source = margin + begin - delay
+        looped = weights[0] * line[source:source + size]
+        for tap in range(1, taps):
+            looped += weights[tap] * line[source - tap:source - tap + size]
+        line[margin + begin:margin + end] = signal[begin:end] + feedback * looped
+    return line[margin - delay:margin - delay + len(signal)]
+
+
+def allpass(signal, delay, feedback=0.5):
+    line = np.zeros(delay + len(signal))
+    out = np.empty(len(signal))
+    for begin in range(0, len(signal), delay):
+        end = min(begin + delay, len(signal))
+        delayed = line[begin:end]
+        line[delay + begin:delay + end] = signal[begin:end] + feedback * delayed
+        out[begin:end] = delayed - signal[begin:end]
+    return out
+
+
+def reverb(stereo, room=0.86, damping=0.45, width=0.7):
+    """A Freeverb-style hall: eight damped combs in parallel and four all-passes in series per side."""
+    mono = 0.015 * (stereo[0] + stereo[1])
+    combs = [1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617]
+    allpasses = [556, 441, 341, 225]
+    feedback = 0.28 * room + 0.7
+    sides = []
+    for spread in (0, 23):
+        wet = np.zeros_like(mono)
+        for delay in combs:
+            wet += feedback_comb(mono, delay + spread, feedback, 0.4 * damping)
+        for delay in allpasses:
+            wet = allpass(wet, delay + spread)
+        sides.append(wet)
+    # Held chord tones meet the two sides' comb resonances differently, so one side of the hall can ring
+    # louder than the other; a fixed gain on each keeps the image centred.
+    levels = [np.sqrt(np.mean(side ** 2)) for side in sides]
+    balance = np.sqrt(levels[0] * levels[1])
+    sides = [side * balance / level for side, level in zip(sides, levels)]
+    direct = 3.0 * (0.5 + 0.5 * width)
+    crossed = 3.0 * 0.5 * (1.0 - width)
+    return np.stack([direct * sides[0] + crossed * sides[1], direct * sides[1] + crossed * sides[0]])
+
+
+def echo(stereo):
+    """Soft repeats a beat apart on the left and a beat and a half on the right, each darker than the last."""
+    return np.stack([feedback_comb(stereo[0], BEAT, 0.35, 0.5),
+                     feedback_comb(stereo[1], BEAT * 3 // 2, 0.35, 0.5)])
+
+
+def compose():
+    pad = np.zeros((2, LOOP))
+    bass = np.zeros((2, LOOP))
+    melody = np.zeros((2, LOOP))
+    harp_part = np.zeros((2, LOOP))
+    glints = np.zeros((2, LOOP))
+    echo_send = np.zeros((2, LOOP))
+    # Each part has its own seed, so reworking one part leaves the others' detunings and timings alone.
+    render_pad(pad, np.random.default_rng(11))
+    render_bass(bass, np.random.default_rng(12))
+    render_melody(melody, echo_send, np.random.default_rng(13))
+    render_harp(harp_part, np.random.default_rng(14))
+    render_glints(glints, echo_send, np.random.default_rng(15))
+    dry = pad + bass + melody + harp_part + glints
+    reverb_send = 0.5 * pad + 0.1 * bass + 0.9 * melody + 0.7 * harp_part + glints
+    # Two passes in a row through the same reverb and echo: the second begins with the first's tails
+    # still ringing, exactly as when the game wraps round, so it is the one that is kept.
+    twice = np.tile(reverb_send, 2)
+    wet = 0.55 * reverb(twice) + 0.3 * echo(np.tile(echo_send, 2))
+    return dry + wet[:, LOOP:]
+
+
+def master(mix):
+    rms = np.sqrt(np.mean(mix ** 2))
+    mix = mix * (10.0 ** (TARGET_RMS_DBFS / 20.0) / rms)
+    peak_dbfs = 20.0 * np.log10(np.max(np.abs(mix)))
+    if peak_dbfs > PEAK_LIMIT_DBFS:
+        raise RuntimeError(f"peaks reach {peak_dbfs:.1f} dBFS at the target level, too close to full scale")
+    return mix, peak_dbfs
+
+
+def write_wav(path, mix, rng):
+    # Triangular dither keeps the quiet reverb tails from turning into quantisation buzz.
+    dither = rng.random(mix.shape) - rng.random(mix.shape)
+    samples = np.round(mix * 32767.0 + dither).astype(np.int16)
+    with wave.open(path, "wb") as out:
+        out.setnchannels(2)
+        out.setsampwidth(2)
+        out.setframerate(RATE)
+        out.writeframes(samples.T.astype("<i2").tobytes())
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--output", default=os.path.join(root, "audio", "backgroundmusic.mp3"))
+    parser.add_argument("--wav", help="also keep the 16-bit master that lame encodes")
+    args = parser.parse_args()
+
+    mix, peak_dbfs = master(compose())
+    with tempfile.TemporaryDirectory() as scratch:
+        wav_path = args.wav or os.path.join(scratch, "master.wav")
+        write_wav(wav_path, mix, np.random.default_rng(16))
+        os.makedirs(os.path.dirname(os.path.abspath(args.output)), exist_ok=True)
+        # VBR at -V 2 keeps the pads clean; lame's gapless header stays in, as the game's decoder needs it.
+        subprocess.run(["lame", "--quiet", "--noreplaygain", "-V", "2", wav_path, args.output], check=True)
+    print(f"{LOOP} samples ({LOOP / RATE:.3f} s), RMS {TARGET_RMS_DBFS:.1f} dBFS, peak {peak_dbfs:.1f} dBFS, "
+          f"{os.path.getsize(args.output)} bytes -> {args.output}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
