@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Plays the real game under a virtual X server and lays its screens out as docs/contact-sheet.jpg: the two
+# splash screens, then for each stage the woken creature's light disc, the middle of the reveal and the
+# whole scene. Needs a built game (make build), xvfb, xdotool, ImageMagick and Debian's python3-numpy.
+# Usage: tools/contact_sheet.sh [OUTPUT]   (shots are kept in a temporary folder, printed at the end)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+output=${1:-$root/docs/contact-sheet.jpg}
+if [[ -z "${DISPLAY:-}" ]]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$output"
+fi
+shots=$(mktemp -d)
+cd "$root"
+SDL_AUDIODRIVER=dummy build/duskmere &
+game=$!
+trap 'kill $game 2>/dev/null || true' EXIT
+xdotool search --sync --onlyvisible --name '^Duskmere$' >/dev/null
+sleep 1
+window_x=100
+window_y=100
+
+shot() { import -window root -crop "1024x768+$window_x+$window_y" +repage "$shots/$1.png"; }
+press() { # button, window pixel x, y
+    xdotool mousemove $(($2 + window_x)) $(($3 + window_y)) click "$1"
+}
+# The window pixel of the brightest spot of a screenshot: the creature's own light.
+brightest() {
+    /usr/bin/python3 - "$1" <<'PY'
+import sys
+import numpy as np
+from PIL import Image, ImageFilter
+grey = Image.open(sys.argv[1]).convert("L").filter(ImageFilter.GaussianBlur(6))
+y, x = np.unravel_index(np.argmax(np.asarray(grey)), grey.size[::-1])
+print(x, y)
+PY
+}
+# How many pixels are lit: a woken creature's disc opens a wide bright area through the veil.
+lit_pixels() {
+    /usr/bin/python3 -c "import sys, numpy as np; from PIL import Image; \
+print(int((np.asarray(Image.open(sys.argv[1]).convert('L')) > 40).sum()))" "$1"
+}
+
+shot title
+# Full glow makes the sleeping creature easy to find over the veil.
+xdotool mousemove $((window_x + 900)) $((window_y + 700))
+for _ in $(seq 10); do xdotool key Up; done
+press 1 900 700
+sleep 0.5
+shot instructions
+press 1 900 700
+sleep 0.5
+
+for stage in 1 2 3; do
+    for attempt in $(seq 8); do
+        shot probe
+        read -r x y < <(brightest "$shots/probe.png")
+        press 1 "$x" "$y"
+        sleep 1.5
+        shot "stage$stage-disc"
+        asleep=$(lit_pixels "$shots/probe.png")
+        lit=$(lit_pixels "$shots/stage$stage-disc.png")
+        echo "stage $stage, attempt $attempt: $asleep lit pixels asleep, $lit after the click" >&2
+        ((lit > asleep + 8000)) && break
+        [[ $attempt -lt 8 ]] || { echo "could not wake the creature on stage $stage" >&2; exit 1; }
+    done
+    press 3 512 384
+    sleep 1.2
+    shot "stage$stage-reveal"
+    sleep 1.6
+    shot "stage$stage-full"
+    [[ $stage -lt 3 ]] || break
+    press 1 512 384
+    sleep 0.3
+    for _ in $(seq 10); do xdotool key Up; done
+    sleep 0.3
+done
+
+montage -font DejaVu-Sans -pointsize 14 -label '%t' \
+    "$shots"/title.png "$shots"/instructions.png \
+    "$shots"/stage1-disc.png "$shots"/stage1-reveal.png "$shots"/stage1-full.png \
+    "$shots"/stage2-disc.png "$shots"/stage2-reveal.png "$shots"/stage2-full.png \
+    "$shots"/stage3-disc.png "$shots"/stage3-reveal.png "$shots"/stage3-full.png \
+    -tile 3x -geometry 384x288+6+6 -background '#101018' -fill '#d8d0c0' -quality 85 "$output"
+press 1 512 384
+wait $game || true
+trap - EXIT
+echo "wrote $output; screenshots in $shots"
