@@ -4,7 +4,7 @@
 set -euo pipefail
 
 build_packages=(cmake g++ make pkg-config freeglut3-dev libgl-dev libglu1-mesa-dev libpng-dev libsdl2-mixer-dev)
-test_packages=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick python3-numpy python3-pil
+test_packages=(libgtest-dev libx11-dev xvfb xauth xdotool x11-utils imagemagick python3-numpy python3-pil
   fonts-ebgaramond fonts-lato)
 
 case "${1:-run}" in

@@ -81,7 +81,8 @@ unsigned loadPngTexture(const char* path)
         height = scaledHeight;
     }
 
-    while (glGetError() != GL_NO_ERROR) {
+    // Stale errors from earlier calls must not be taken for a failed upload.
+    for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) {
     }
     GLuint texture = 0;
     glGenTextures(1, &texture);
