@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Plays the real game under a virtual X server and lays its screens out as docs/contact-sheet.jpg: the two
-# splash screens, then for each stage the woken creature's light disc, the middle of the reveal and the
-# whole scene. Needs a built game (make build), xvfb, xdotool, ImageMagick and Debian's python3-numpy.
+# Plays the real game under a virtual X server and lays its screens out as docs/contact-sheet.jpg.
+# The sheet shows the two splash screens, then for each stage the woken creature's light disc, the middle
+# of the reveal and the whole scene. Needs a built game (make build), xvfb, xdotool, ImageMagick and
+# Debian's python3-numpy.
 # Usage: tools/contact_sheet.sh [OUTPUT]   (shots are kept in a temporary folder, printed at the end)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

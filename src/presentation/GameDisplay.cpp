@@ -1,5 +1,4 @@
-// The composition of every frame: splash screens, and during play the stage under a veil cut by the light
-// disc.
+// Frame composition: the splash screens, and in play the veiled stage cut open by the light disc.
 #include "gameplay/Creature.h"
 #include "gameplay/Stage.h"
 #include "presentation/Camera.h"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Plays the real game under X as a person would, with flat-colour pictures: through all three stages, and
-# out again by Escape, the close box and signals. Needs DISPLAY (make test runs it under Xvfb).
+# Plays the real game under X as a person would, from the title through all three stages to the end.
+# It also quits by Escape, the close box and signals. The pictures are flat colours, so that screenshots
+# tell the layers apart. Needs DISPLAY (make test runs it under Xvfb).
 # Usage: play_through.sh GAME-BINARY SEND-CLOSE-REQUEST-BINARY
 set -u
 game=$(realpath "$1")
