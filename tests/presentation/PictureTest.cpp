@@ -47,7 +47,7 @@ TEST_F(PictureTest, EveryPictureGetsAListAndEachStagesListsAreConsecutive)
 
 TEST_F(PictureTest, AMissingPictureKeepsItsPlaceAndDrawsAPlainQuad)
 {
-    useImages({}, {{"bg2-source.png", true}});
+    useImages({}, {"bg2-source.png"});
     EXPECT_EQ(pictureBank->bg2Source, pictureBank->bg2Dark + 1);
     EXPECT_EQ(pictureBank->bg2Full, pictureBank->bg2Source + 1);
 

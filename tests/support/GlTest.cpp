@@ -130,7 +130,7 @@ void DrawingTest::TearDown()
 }
 
 void DrawingTest::useImages(const std::map<std::string, Rgba>& overrides,
-                            const std::map<std::string, bool>& missing)
+                            const std::set<std::string>& missing)
 {
     images.reset();
     images = std::make_unique<FixtureImages>(overrides, missing);

@@ -44,8 +44,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
     // Rebuilds the picture bank from fixture pictures with these colours or missing files.
-    void useImages(const std::map<std::string, Rgba>& overrides,
-                   const std::map<std::string, bool>& missing = {});
+    void useImages(const std::map<std::string, Rgba>& overrides, const std::set<std::string>& missing = {});
     static Rgba colour(const std::string& name) { return FixtureImages::defaultColour(name); }
 
     std::unique_ptr<FixtureImages> images;

@@ -82,7 +82,7 @@ Rgba FixtureImages::defaultColour(const std::string& name)
 }
 
 FixtureImages::FixtureImages(const std::map<std::string, Rgba>& overrides,
-                             const std::map<std::string, bool>& missing)
+                             const std::set<std::string>& missing)
 {
     std::string pattern = (fs::temp_directory_path() / "duskmere-images-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");

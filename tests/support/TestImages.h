@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 
 struct Rgba {
@@ -21,9 +22,9 @@ void writeBytes(const std::string& path, const std::string& bytes);
 // opaque and each of its own colour; sprites are fully transparent unless overridden.
 class FixtureImages {
 public:
-    // Pictures by file name ("bg1-dark.png"); a name mapped to missing is left out.
+    // Colours by file name ("bg1-dark.png"); the files named in missing are left out.
     explicit FixtureImages(const std::map<std::string, Rgba>& overrides = {},
-                           const std::map<std::string, bool>& missing = {});
+                           const std::set<std::string>& missing = {});
     ~FixtureImages();
     FixtureImages(const FixtureImages&) = delete;
     FixtureImages& operator=(const FixtureImages&) = delete;
