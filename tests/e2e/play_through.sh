@@ -96,24 +96,27 @@ if start_game; then
     shot
     expect_colour "play starts under the veil" 40 40 0,0,0
 
-    read -r cx cy < <(find_creature)
-    click 1 "$cx" "$cy"
-    sleep 1.5
-    read -r cx cy < <(find_creature)
-    shot
-    # Awake, its disc opens onto the dark stage; the veil still covers the corner.
-    convert "$work/shot.png" -crop "1024x768+$window_x+$window_y" +repage -fill black -opaque '#0000ff' \
-        "$work/no-dark.png"
-    if cmp -s <(convert "$work/shot.png" -crop "1024x768+$window_x+$window_y" +repage rgb:-) \
-        <(convert "$work/no-dark.png" rgb:-); then
+    # The creature drifts between the screenshot and the press, so a press may miss it: try again.
+    woken=no
+    for _ in 1 2 3 4 5; do
+        read -r cx cy < <(find_creature)
+        click 1 "$cx" "$cy"
+        sleep 1.5
+        shot
+        # Awake, its disc opens onto the dark stage (pure blue in these pictures).
+        if [[ $(convert "$work/shot.png" -crop "1024x768+$window_x+$window_y" +repage -fill white \
+            +opaque '#0000ff' -fill black -opaque '#0000ff' -format '%[fx:int(w*h*(1-mean))]' info:) -gt 500 ]]; then
+            woken=yes
+            break
+        fi
+    done
+    [[ $woken == yes ]] && pass "the woken creature's disc shows the dark stage" ||
         fail "no dark stage seen through a light disc"
-    else
-        pass "the woken creature's disc shows the dark stage"
-    fi
     expect_colour "the veil covers the rest" 5 5 0,0,0
 
+    # Past 2.1 s of reveal the veil has gone; the margin allows for slow frames.
     click 3 512 384
-    sleep 2.4
+    sleep 3
     shot
     expect_colour "stage 1 fully revealed" 5 5 0,255,255
     click 1 300 300
@@ -121,10 +124,10 @@ if start_game; then
     expect_colour "stage 2 starts veiled with the creature asleep" 5 5 0,0,0
 
     click 3 512 384
-    sleep 1.7
+    sleep 2
     click 1 512 384
     click 3 512 384
-    sleep 1.7
+    sleep 2
     shot
     expect_colour "stage 3 stays veiled while the creature sleeps" 5 5 0,0,0
     click 1 512 384
