@@ -1,9 +1,6 @@
 // Tests of how the creature is drawn: its wings, body and light, and the state it leaves.
 #include "gameplay/Creature.h"
-#include "presentation/Camera.h"
 #include "support/GlTest.h"
-
-#include <GL/gl.h>
 
 namespace {
 
@@ -14,10 +11,7 @@ class CreatureDrawingTest : public DrawingTest {
 protected:
     void drawCreature()
     {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glClearColor(1, 1, 1, 1);
-        Camera::instance()->apply();
+        startFrame(black);
         creature.draw();
     }
 };

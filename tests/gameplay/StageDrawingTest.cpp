@@ -1,10 +1,7 @@
 // Tests of the stage's pictures, its two cross-fades and its veil in a real GL context.
 #include "gameplay/Stage.h"
-#include "presentation/Camera.h"
 #include "presentation/PictureBank.h"
 #include "support/GlTest.h"
-
-#include <GL/gl.h>
 
 namespace {
 
@@ -12,8 +9,7 @@ class StageDrawingTest : public DrawingTest {
 protected:
     float drawStageAt(float revealTime, bool activated = true)
     {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        Camera::instance()->apply();
+        startFrame();
         currentStage->activated = activated;
         currentStage->revealTime = revealTime;
         return currentStage->draw();

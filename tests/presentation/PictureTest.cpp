@@ -1,7 +1,6 @@
 // Tests of picture lists, the picture bank and the splash screens in a real GL context.
 #include "presentation/Picture.h"
 
-#include "presentation/Camera.h"
 #include "presentation/PictureBank.h"
 #include "presentation/SplashScreens.h"
 #include "support/GlTest.h"
@@ -9,12 +8,6 @@
 #include <GL/gl.h>
 
 namespace {
-
-void clearFrame()
-{
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    Camera::instance()->apply();
-}
 
 void drawTextured(int list)
 {
@@ -51,10 +44,7 @@ TEST_F(PictureTest, AMissingPictureKeepsItsPlaceAndDrawsAPlainQuad)
     EXPECT_EQ(pictureBank->bg2Source, pictureBank->bg2Dark + 1);
     EXPECT_EQ(pictureBank->bg2Full, pictureBank->bg2Source + 1);
 
-    clearFrame();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glClearColor(1, 1, 1, 1);
+    startFrame({0, 0, 0, 255});
     drawTextured(pictureBank->bg2Source);
     EXPECT_TRUE(near(pixelAt(512, 384), white));
     drawTextured(pictureBank->bg2Full);
@@ -76,7 +66,7 @@ TEST_F(PictureTest, MakePictureListMakesOnceAndReusesAGivenTexture)
     int given = loadedTexture;
     makePictureList(again, given, "./images/no-such-file.png");
     EXPECT_EQ(given, loadedTexture) << "a given texture is used, no file read";
-    clearFrame();
+    startFrame();
     drawTextured(again);
     EXPECT_TRUE(near(pixelAt(512, 384), colour("bg3-full.png")));
 }
@@ -92,7 +82,7 @@ TEST_F(PictureTest, SplashScreensLoadOnceAndFillTheirRectangle)
     EXPECT_EQ(splash->bottom, 0);
     EXPECT_EQ(splash->top, 75);
 
-    clearFrame();
+    startFrame();
     GLint depth = 0;
     glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
     splash->drawTitle();
@@ -120,7 +110,7 @@ TEST_F(PictureTest, SplashRectanglesUseWholeUnitsAndAreNeverMirrored)
     // 99.7 units wide from x = -49.85 is drawn 99 units wide: from -49.5 to 49.5.
     for (const Case& c : {Case{75, 49.85, 0, -49.85}, Case{0, -49.85, 75, 49.85}}) {
         splash->setRect(c.top, c.right, c.bottom, c.left);
-        clearFrame();
+        startFrame();
         splash->drawTitle();
         EXPECT_TRUE(near(pixelAt(pixelX(-49.1f), 100), {255, 0, 0, 255})) << "top half on top";
         EXPECT_TRUE(near(pixelAt(pixelX(49.1f), 700), {0, 0, 255, 255}));

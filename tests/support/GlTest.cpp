@@ -76,6 +76,14 @@ void expectRestingState(const GlState& state)
     EXPECT_EQ(state.matrixMode, GL_MODELVIEW);
 }
 
+void startFrame(Rgba background)
+{
+    glClearColor(background.r / 255.0f, background.g / 255.0f, background.b / 255.0f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClearColor(1, 1, 1, 1);
+    Camera::instance()->apply();
+}
+
 Rgba pixelAt(int x, int y)
 {
     unsigned char rgba[4] = {};

@@ -27,6 +27,9 @@ GlState currentGlState();
 // Texturing, blending, the alpha test and the stencil test off, colour opaque white, modelview selected.
 void expectRestingState(const GlState& state);
 
+// Clears colour, depth and stencil, the colour to background (the clear colour goes back to white after),
+// and loads the camera's view, as a play frame starts.
+void startFrame(Rgba background = {255, 255, 255, 255});
 // The back buffer's colour at window pixel (x, y), origin top-left, read before any swap.
 Rgba pixelAt(int x, int y);
 // The window pixel showing a playfield point.
