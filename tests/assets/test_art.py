@@ -60,10 +60,14 @@ class ArtTest(unittest.TestCase):
                 self.assertEqual(a.read(), b.read(), name)
 
     def test_committed_pictures_match_the_generator(self):
+        # numpy picks its vector code by CPU, so another machine may round a handful of values the other
+        # way. A stale picture differs in far more places than that, and by far more than a level or two.
         for name in WINDOW + SPRITES:
             with Image.open(os.path.join(COMMITTED, name)) as kept, Image.open(self.made(name)) as fresh:
-                self.assertEqual(kept.mode, fresh.mode, name)
-                self.assertTrue(np.array_equal(np.asarray(kept), np.asarray(fresh)), name)
+                self.assertEqual((kept.mode, kept.size), (fresh.mode, fresh.size), name)
+                diff = np.abs(np.asarray(kept, np.int16) - np.asarray(fresh, np.int16))
+                self.assertLessEqual(int(diff.max()), 2, name)
+                self.assertLess(np.count_nonzero(diff), diff.size // 10000 + 1, name)
 
     def test_formats_and_sizes(self):
         for name in WINDOW:
