@@ -117,6 +117,23 @@ def pan_gains(pan):
     return np.cos(angle), np.sin(angle)
 
 
+def envelope(length, attack=0, release=0, held=None):
+    """A note's gain over length samples: a sine-squared rise over attack samples, 1 until held, then a
+    cosine-squared fall meant to last release samples, cut short where the note ends.
+
+    Both curves leave and arrive with zero slope, so neither the onset nor the fade clicks. held defaults to
+    the moment that leaves the whole release inside the note.
+    """
+    if held is None:
+        held = length - release
+    gain = np.ones(length)
+    if attack:
+        gain[:attack] = np.sin(0.5 * np.pi * np.arange(attack) / attack) ** 2
+    if release:
+        gain[held:] = np.cos(0.5 * np.pi * np.arange(length - held) / release) ** 2
+    return gain
+
+
 def add_wrapped(mix, start, left, right):
     """Adds a stereo note at a sample position, folding anything past either end round the loop."""
     length = len(left)
@@ -151,10 +168,7 @@ def render_pad(mix, rng):
         held = bars * BAR + lead_in
         length = held + release
         t = np.arange(length)
-        envelope = np.ones(length)
-        envelope[:attack] = np.sin(0.5 * np.pi * np.arange(attack) / attack) ** 2
-        fall = np.arange(release) / release
-        envelope[held:] = np.cos(0.5 * np.pi * fall) ** 2
+        gain = envelope(length, attack, release)
         # The low-pass opens and closes with the piece's arc, plus a slower breath every eight bars.
         absolute = start + t
         cutoff = lowest_cutoff * 2.0 ** (opening_octaves * intensity(absolute)
@@ -180,7 +194,7 @@ def render_pad(mix, rng):
                     sums[voice] += weight * current[voice]
                     previous[voice], current[voice] = (current[voice],
                                                        twice_cos[voice] * current[voice] - previous[voice])
-            level = 0.06 * envelope * (0.8 + 0.2 * intensity(absolute))
+            level = 0.06 * gain * (0.8 + 0.2 * intensity(absolute))
             left = sum(pan_gains(pan)[0] * voice for pan, voice in zip(pans, sums)) * level
             right = sum(pan_gains(pan)[1] * voice for pan, voice in zip(pans, sums)) * level
             add_wrapped(mix, start, left, right)
@@ -194,13 +208,10 @@ def render_bass(mix, rng):
         held = int(beats * BEAT)
         length = held + release
         t = np.arange(length)
-        envelope = np.ones(length)
-        envelope[:attack] = np.sin(0.5 * np.pi * np.arange(attack) / attack) ** 2
-        envelope[held:] = np.cos(0.5 * np.pi * np.arange(release) / release) ** 2
         theta = 2.0 * np.pi * hz(name) * t / RATE + rng.uniform(0.0, 2.0 * np.pi)
         # The second and third harmonics let the line be heard on small speakers that cannot play 50 Hz.
         tone = np.sin(theta) + 0.3 * np.sin(2.0 * theta) + 0.08 * np.sin(3.0 * theta)
-        signal = 0.09 * envelope * tone
+        signal = 0.09 * envelope(length, attack, release) * tone
         add_wrapped(mix, start, signal, signal)
 
 
@@ -237,8 +248,7 @@ def pluck(frequency, timbre):
         span = min(length, int(8.0 * decay * RATE))
         t = np.arange(span) / RATE
         tone[:span] += amplitude * np.exp(-t / decay) * np.sin(2.0 * np.pi * frequency * ratio * t + phase)
-    attack = int(attack_seconds * RATE)
-    tone[:attack] *= np.sin(0.5 * np.pi * np.arange(attack) / attack) ** 2
+    tone *= envelope(length, attack=int(attack_seconds * RATE))
     # Fading the last 300 ms leaves no step where a long bell is cut off.
     fade = int(0.3 * RATE)
     tone[-fade:] *= np.linspace(1.0, 0.0, fade)
@@ -255,9 +265,7 @@ def damped(tone, ring):
     """Lets a tone ring for ring samples, then lays a hand on it: a smooth fade over 1.2 s."""
     release = int(1.2 * RATE)
     length = min(len(tone), ring + release)
-    envelope = np.ones(length)
-    envelope[ring:] = np.cos(0.5 * np.pi * np.arange(length - ring) / release) ** 2
-    return tone[:length] * envelope
+    return tone[:length] * envelope(length, release=release, held=ring)
 
 
 def render_melody(dry, send, rng):
