@@ -66,11 +66,22 @@ std::vector<std::int16_t> readFrames(const std::filesystem::path& file, std::siz
     return samples;
 }
 
+// Removes the device's output file however the capture ends.
+struct RemovedAtEnd {
+    std::filesystem::path path;
+    ~RemovedAtEnd()
+    {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+};
+
 Capture playTwiceIntoDisk()
 {
     Capture capture;
-    const auto file =
-        std::filesystem::temp_directory_path() / ("duskmere_music_" + std::to_string(getpid()) + ".raw");
+    const RemovedAtEnd output{std::filesystem::temp_directory_path() /
+                              ("duskmere_music_" + std::to_string(getpid()) + ".raw")};
+    const auto& file = output.path;
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);
@@ -106,7 +117,6 @@ Capture playTwiceIntoDisk()
         }
     }
     Mix_CloseAudio();
-    std::filesystem::remove(file);
     return capture;
 }
 

@@ -3,6 +3,8 @@
 
 #include "support/TestImages.h"
 
+#include <SDL_mixer.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,9 +13,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -56,11 +58,6 @@ std::string toneWav(double seconds)
     return wav;
 }
 
-std::string temporaryPath(const std::string& name)
-{
-    return (fs::temp_directory_path() / ("duskmere-music-" + std::to_string(getpid()) + "-" + name)).string();
-}
-
 std::uintmax_t fileSize(const std::string& path)
 {
     std::error_code ignored;
@@ -68,11 +65,57 @@ std::uintmax_t fileSize(const std::string& path)
     return ignored ? 0 : size;
 }
 
+// Waits, up to a deadline, until the file holds at least size bytes.
+bool waitForSize(const std::string& path, std::uintmax_t size)
+{
+    // A guard against a stalled device, not a speed requirement: on a quiet machine this takes 0.1 s.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (fileSize(path) < size) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// Reads bytes [from, to) of a file: only what the test needs, however far the file has grown.
+std::string readRange(const std::string& path, std::uintmax_t from, std::uintmax_t to)
+{
+    std::string bytes(to - from, '\0');
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(from));
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return bytes;
+}
+
+// Each test works in a temporary folder of its own, removed with everything in it however the test ends,
+// and leaves no audio device open behind it: SDL's disk driver would go on writing for ever.
+class MusicPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "duskmere-music-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override
+    {
+        if (Mix_QuerySpec(nullptr, nullptr, nullptr)) Mix_CloseAudio();
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+    std::string path(const std::string& name) const { return (fs::path(folder) / name).string(); }
+
+    std::string folder;
+};
+
+using MusicPlayerDeathTest = MusicPlayerTest;
+
 } // namespace
 
-TEST(MusicPlayerDeathTest, WithoutAnAudioDeviceTheGameGoesOnInSilence)
+TEST_F(MusicPlayerDeathTest, WithoutAnAudioDeviceTheGameGoesOnInSilence)
 {
-    const std::string wav = temporaryPath("silent.wav");
+    const std::string wav = path("silent.wav");
     writeBytes(wav, toneWav(0.1));
     EXPECT_EXIT(
         {
@@ -83,12 +126,11 @@ TEST(MusicPlayerDeathTest, WithoutAnAudioDeviceTheGameGoesOnInSilence)
             std::exit(!player->deviceOpen() && !player->playing() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
-    fs::remove(wav);
 }
 
-TEST(MusicPlayerTest, AFileLoopsForEverAndBadFilesMeanSilence)
+TEST_F(MusicPlayerTest, AFileLoopsForEverAndBadFilesMeanSilence)
 {
-    const std::string output = temporaryPath("played.raw");
+    const std::string output = path("played.raw");
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);
@@ -96,39 +138,37 @@ TEST(MusicPlayerTest, AFileLoopsForEverAndBadFilesMeanSilence)
     player->initialise();
     ASSERT_TRUE(player->deviceOpen());
 
-    const std::string empty = temporaryPath("empty.mp3"), junk = temporaryPath("junk.mp3");
+    const std::string empty = path("empty.mp3"), junk = path("junk.mp3");
     writeBytes(empty, "");
     writeBytes(junk, std::string(5000, '\x55'));
-    for (const std::string& bad : {temporaryPath("missing.mp3"), empty, junk}) {
+    for (const std::string& bad : {path("missing.mp3"), empty, junk}) {
         player->play(bad.c_str());
         EXPECT_FALSE(player->playing()) << bad;
     }
 
     const double toneSeconds = 0.25;
-    const std::string tone = temporaryPath("tone.wav");
+    const std::string tone = path("tone.wav");
     writeBytes(tone, toneWav(toneSeconds));
     const std::uintmax_t start = fileSize(output);
     player->play(tone.c_str());
     EXPECT_TRUE(player->playing());
 
-    // The disk driver writes far faster than real time: wait for about a dozen passes of the tone.
+    // The disk driver writes far faster than real time: about a dozen passes of the tone, then stop it.
     const std::uintmax_t wanted = start + static_cast<std::uintmax_t>(12 * toneSeconds * rate * 4);
-    for (int i = 0; i < 500 && fileSize(output) < wanted; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    player->play(temporaryPath("missing.mp3").c_str());
+    const bool written = waitForSize(output, wanted);
+    player->play(path("missing.mp3").c_str());
     EXPECT_FALSE(player->playing()) << "a new file replaces the old music even when it fails";
+    Mix_CloseAudio();
+    ASSERT_TRUE(written) << "the device wrote only " << fileSize(output) - start << " of " << wanted - start
+                         << " bytes in 30 s";
 
-    std::ifstream in(output, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    const std::string bytes = readRange(output, start, wanted);
     long loud = 0;
-    for (size_t i = start; i + 1 < bytes.size(); i += 2) {
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
         const auto sample =
             static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) | (bytes[i + 1] << 8));
         if (std::abs(sample) > 1000) ++loud;
     }
     // Far more of the tone was heard than one pass holds: it started again at its end.
     EXPECT_GT(loud, static_cast<long>(4 * toneSeconds * rate * 2 * 0.5));
-
-    for (const std::string& path : {output, empty, junk, tone})
-        fs::remove(path);
 }

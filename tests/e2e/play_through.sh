@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Plays the real game under X as a person would, from the title through all three stages to the end.
 # It also quits by Escape, the close box and signals. The pictures are flat colours, so that screenshots
-# tell the layers apart. Needs DISPLAY (make test runs it under Xvfb).
+# tell the layers apart, and there is no music file, so every start also checks the game stays quiet
+# about a missing one. Every wait is for something seen on screen, with a deadline that names what it
+# waited for when it runs out. Needs DISPLAY (make test runs it under Xvfb).
 # Usage: play_through.sh GAME-BINARY SEND-CLOSE-REQUEST-BINARY
 set -u
 game=$(realpath "$1")
 send_close=$(realpath "$2")
 work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill -9 $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work"
 failures=0
 passes=0
+starts=0
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; passes=$((passes + 1)); }
@@ -29,143 +32,194 @@ for name in wing wing2 light overlay; do sprite "$name" 'none'; done
 
 window_x=100
 window_y=100
-
-# Job control gives the game the default signal dispositions a terminal would, SIGINT included.
-set -m
-start_game() {
-    "$game" 2>"$work/stderr.txt" &
-    game_pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Duskmere$' | head -1)
-    [[ -n "$window" ]] || { fail "no window appeared"; return 1; }
-    sleep 0.5
-}
-
-# Waits for the game to end and sets status to its exit status, or to "running" after 10 s.
-wait_for_game() {
-    for _ in $(seq 100); do
-        if ! kill -0 "$game_pid" 2>/dev/null; then
-            wait "$game_pid"
-            status=$?
-            return
-        fi
-        sleep 0.1
-    done
-    status=running
-    kill -9 "$game_pid" 2>/dev/null
-}
+# Deadlines, in seconds: generous, since a loaded machine draws a frame in a tenth of a second or worse.
+appear_deadline=30
+screen_deadline=30
+exit_deadline=20
 
 shot() { import -window root "$work/shot.png"; }
 # The colour at window pixel (x, y) of the latest screenshot, as r,g,b.
 colour_at() {
     convert "$work/shot.png" -format "%[fx:round(255*p{$(($1 + window_x)),$(($2 + window_y))}.r)],%[fx:round(255*p{$(($1 + window_x)),$(($2 + window_y))}.g)],%[fx:round(255*p{$(($1 + window_x)),$(($2 + window_y))}.b)]" info:
 }
-expect_colour() { # what x y expected
-    local actual
-    actual=$(colour_at "$2" "$3")
-    if [[ "$actual" == "$4" ]]; then pass "$1"; else fail "$1: $actual at ($2, $3), expected $4"; fi
+# How many window pixels of the latest screenshot have exactly this colour (#rrggbb).
+pixels_of() {
+    convert "$work/shot.png" -crop "1024x768+$window_x+$window_y" +repage -fill white +opaque "$1" \
+        -fill black -opaque "$1" -format '%[fx:int(w*h*(1-mean))]' info:
+}
+
+# Runs a check on fresh screenshots until it holds or the deadline passes; says which wait ran out.
+# Usage: wait_until WHAT SECONDS CHECK...   (the check sees the new screenshot)
+waited_for=""
+wait_until() {
+    local what=$1 seconds=$2
+    shift 2
+    local deadline=$((SECONDS + seconds))
+    while :; do
+        shot
+        "$@" && return 0
+        if ((SECONDS >= deadline)); then
+            waited_for="gave up after ${seconds} s waiting for $what"
+            return 1
+        fi
+        sleep 0.2
+    done
+}
+colour_is() { [[ $(colour_at "$1" "$2") == "$3" ]]; }
+# A check that waits until the window pixel (x, y) shows the colour r,g,b.
+expect_colour() { # what x y r,g,b
+    if wait_until "$1" "$screen_deadline" colour_is "$2" "$3" "$4"; then
+        pass "$1"
+    else
+        fail "$1: $waited_for; last $(colour_at "$2" "$3") at ($2, $3), expected $4"
+    fi
 }
 click() { # button x y, in window pixels
     xdotool mousemove $(($2 + window_x)) $(($3 + window_y)) click "$1"
-    sleep 0.3
 }
+
+# Starts the game with its stderr kept apart from every other start's, and waits for its title.
+set -m # job control gives the game the default signal dispositions a terminal would, SIGINT included
+start_game() {
+    starts=$((starts + 1))
+    "$game" 2>"$work/stderr-$starts.txt" &
+    game_pid=$!
+    window=$(timeout "$appear_deadline" xdotool search --sync --onlyvisible --name '^Duskmere$' | head -1)
+    [[ -n "$window" ]] || { fail "no window appeared within $appear_deadline s"; return 1; }
+    # The window shows before start-up has loaded every picture: wait for the title itself.
+    wait_until "the title" "$screen_deadline" colour_is 512 384 255,0,0 ||
+        { fail "start $starts: $waited_for"; return 1; }
+}
+
+# Waits for the game to end and sets status to its exit status, or to "running" when the deadline passes.
+wait_for_game() {
+    local deadline=$((SECONDS + exit_deadline))
+    while kill -0 "$game_pid" 2>/dev/null && ((SECONDS < deadline)); do
+        sleep 0.1
+    done
+    if kill -0 "$game_pid" 2>/dev/null; then
+        status="running after $exit_deadline s"
+        kill -9 "$game_pid" 2>/dev/null
+    fi
+    wait "$game_pid"
+    local code=$?
+    [[ ${status:-} == running* ]] || status=$code
+}
+expect_exit() { # what expected-status
+    status=""
+    wait_for_game
+    [[ "$status" == "$2" ]] && pass "$1 (status $2)" || fail "$1: status $status, expected $2"
+}
+
 # The sleeping creature's faint body over the black veil: the centre of what is not black.
 find_creature() {
-    shot
     convert "$work/shot.png" -crop "1024x768+$window_x+$window_y" +repage -threshold 3% \
         -format '%@' info: | awk -F'[x+]' '{ printf "%d %d", $3 + $1 / 2, $4 + $2 / 2 }'
+}
+disc_shows() { (($(pixels_of "$1") > 500)); }
+# Clicks the sleeping creature until its light disc opens onto the given colour; it drifts between the
+# screenshot and the press, so a press may miss it.
+wake_creature() { # what #rrggbb
+    local cx cy
+    for _ in 1 2 3 4 5; do
+        shot
+        read -r cx cy < <(find_creature)
+        click 1 "$cx" "$cy"
+        if wait_until "$1" 8 disc_shows "$2"; then
+            pass "$1"
+            return 0
+        fi
+    done
+    fail "$1: five presses on the creature, and $waited_for"
+    return 1
 }
 
 echo "# A whole game: title, instructions, three stages, the end"
 if start_game; then
+    pass "the title shows"
     geometry=$(xwininfo -id "$window")
     grep -q 'Width: 1024' <<<"$geometry" && grep -q 'Height: 768' <<<"$geometry" &&
         grep -q 'Absolute upper-left X: *100' <<<"$geometry" && grep -q 'Absolute upper-left Y: *100' <<<"$geometry" &&
         pass "window 1024 by 768 at (100, 100)" || fail "window geometry: $geometry"
-
-    shot
-    expect_colour "the title shows" 512 384 255,0,0
     xdotool windowsize "$window" 800 600
-    sleep 0.5
-    xwininfo -id "$window" | grep -q 'Width: 1024' && pass "the window snaps back to 1024 by 768" ||
-        fail "the window kept another size"
+    full_size() { xwininfo -id "$window" | grep -q 'Width: 1024'; }
+    wait_until "the window to snap back" 10 full_size && pass "the window snaps back to 1024 by 768" ||
+        fail "the window kept another size: $waited_for"
 
     click 3 512 384
-    shot
     expect_colour "any button leads to the instructions" 512 384 0,255,0
     click 1 512 384
-    shot
     expect_colour "play starts under the veil" 40 40 0,0,0
 
-    # The creature drifts between the screenshot and the press, so a press may miss it: try again.
-    woken=no
-    for _ in 1 2 3 4 5; do
-        read -r cx cy < <(find_creature)
-        click 1 "$cx" "$cy"
-        sleep 1.5
-        shot
-        # Awake, its disc opens onto the dark stage (pure blue in these pictures).
-        if [[ $(convert "$work/shot.png" -crop "1024x768+$window_x+$window_y" +repage -fill white \
-            +opaque '#0000ff' -fill black -opaque '#0000ff' -format '%[fx:int(w*h*(1-mean))]' info:) -gt 500 ]]; then
-            woken=yes
-            break
-        fi
-    done
-    [[ $woken == yes ]] && pass "the woken creature's disc shows the dark stage" ||
-        fail "no dark stage seen through a light disc"
+    # Awake, its disc opens onto the dark stage (pure blue in these pictures).
+    wake_creature "the woken creature's disc shows the dark stage" '#0000ff'
     expect_colour "the veil covers the rest" 5 5 0,0,0
 
-    # Past 2.1 s of reveal the veil has gone; the margin allows for slow frames.
+    # A left press straight after the right press comes long before 1.5 s of reveal: it must not move
+    # on, or the next stage's veil would hide the revealed scene for good.
     click 3 512 384
-    sleep 3
-    shot
-    expect_colour "stage 1 fully revealed" 5 5 0,255,255
     click 1 300 300
-    shot
+    expect_colour "stage 1 is fully revealed, and a press during its reveal stayed on it" 5 5 0,255,255
+    click 1 300 300
     expect_colour "stage 2 starts veiled with the creature asleep" 5 5 0,0,0
 
+    wake_creature "stage 2's creature wakes onto its dark stage" '#8000ff'
     click 3 512 384
-    sleep 2
+    expect_colour "stage 2 is fully revealed" 5 5 0,128,255
     click 1 512 384
+    expect_colour "stage 3 starts veiled with the creature asleep" 5 5 0,0,0
+
+    # Revealed while the creature sleeps: the veil must hold. Nothing on screen changes to wait for,
+    # so this one look comes after a pause long enough for the reveal to finish on a quiet machine.
     click 3 512 384
-    sleep 2
+    sleep 2.5
     shot
-    expect_colour "stage 3 stays veiled while the creature sleeps" 5 5 0,0,0
-    click 1 512 384
-    wait_for_game
-    [[ "$status" == 0 ]] && pass "the press after stage 3 ends the game with code 0" ||
-        fail "after stage 3 the game's status is $status"
+    [[ $(colour_at 5 5) == 0,0,0 ]] && pass "stage 3 stays veiled while the creature sleeps" ||
+        fail "stage 3 showed through the veil of a sleeping creature: $(colour_at 5 5)"
+    # The veil hides when the reveal has run its 1.5 s, so press until the game ends; a press that came
+    # too early changes nothing, as stage 1 showed.
+    deadline=$((SECONDS + screen_deadline))
+    while kill -0 "$game_pid" 2>/dev/null && ((SECONDS < deadline)); do
+        click 1 512 384
+        sleep 0.5
+    done
+    expect_exit "a press after stage 3's reveal ends the game" 0
 fi
 
 echo "# Escape on the title screen"
 if start_game; then
     xdotool mousemove $((window_x + 500)) $((window_y + 300))
-    sleep 0.2
     xdotool key Escape
-    wait_for_game
-    [[ "$status" == 0 ]] && pass "Escape ends the game with code 0" || fail "after Escape the status is $status"
+    expect_exit "Escape ends the game" 0
 fi
 
 echo "# The close box during play"
 if start_game; then
     click 1 512 384
+    expect_colour "the instructions show" 512 384 0,255,0
     click 1 512 384
+    expect_colour "play starts" 40 40 0,0,0
     "$send_close" "$window"
-    wait_for_game
-    [[ "$status" == 0 ]] && pass "the close box ends the game with code 0" || fail "after closing the status is $status"
+    expect_exit "the close box ends the game" 0
 fi
 
 for signal in INT TERM; do
     echo "# SIG$signal"
     if start_game; then
         kill -s "$signal" "$game_pid"
+        status=""
         wait_for_game
-        [[ "$status" != running ]] && pass "SIG$signal ends the game (status $status)" || fail "SIG$signal was ignored"
+        [[ "$status" != running* ]] && pass "SIG$signal ends the game (status $status)" ||
+            fail "SIG$signal was ignored"
     fi
 done
 
-if grep -v -i -E 'alsa|audio|sound' "$work/stderr.txt" | grep -q .; then
-    fail "the game wrote to stderr: $(cat "$work/stderr.txt")"
-fi
+# The system's sound library reports a missing sound card on stderr; the game itself says nothing, not
+# even about the music file these starts lack.
+for start in $(seq "$starts"); do
+    said=$(grep -v '^ALSA lib ' "$work/stderr-$start.txt" | head -c 2000)
+    [[ -z "$said" ]] || fail "start $start wrote to stderr: $said"
+done
 
 echo "$passes passed, $failures failed"
 [[ $failures -eq 0 ]]
