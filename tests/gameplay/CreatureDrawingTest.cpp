@@ -30,8 +30,11 @@ TEST_F(CreatureDrawingTest, WingsAreHingedBesideTheBodyAndStretchWithTheFlap)
         float age;
         float wingWidth;
     };
-    // At age 0 the flap is 0.6 (3 units wide); at its widest, 1 (5 units).
-    for (const Case& c : {Case{0, 0, 3}, Case{1, 0, 3}, Case{0, 3.14159265f / 20, 5}}) {
+    // At age 0 the flap is 0.6 (3 units wide); at its widest, 1 (5 units). A bright creature flaps twice
+    // as fast, so it spreads its wings fully in half the time.
+    const float quarterTurn = 3.14159265f / 20;
+    for (const Case& c :
+         {Case{0, 0, 3}, Case{1, 0, 3}, Case{0, quarterTurn, 5}, Case{1, quarterTurn / 2, 5}}) {
         creature.setGlow(c.glow);
         creature.age = c.age;
         drawCreature();

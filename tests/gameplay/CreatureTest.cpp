@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -61,14 +62,28 @@ TEST_F(CreatureTest, FirstUpdateDrawsAWaypointWithoutMovingThenHeadsForIt)
 
 TEST_F(CreatureTest, StepLengthFollowsSpeedAndFrameTime)
 {
-    subject.setTarget(40, 37.5f);
-    subject.update(0.1f);
-    const float step = std::hypot(subject.x, subject.y - 37.5f);
-    // A unit direction disturbed by up to the jitter (1) on each axis, times 15 units/s for 0.1 s.
-    EXPECT_LE(step, 1.5f * (1 + std::sqrt(2.0f)) + 1e-4f);
-    EXPECT_GT(subject.x, -1.5f);
+    // Heading right along y = 37.5, the step is the unit direction (1, 0) disturbed by the jitter on each
+    // axis, times speed and frame time. The same seed gives the same two disturbances.
+    struct Case {
+        float glow, dt;
+    };
+    for (const Case& c : {Case{0, 0.1f}, Case{1, 0.1f}, Case{1, 0.02f}}) {
+        subject = Creature();
+        subject.setGlow(c.glow);
+        subject.setTarget(40, 37.5f);
+        seedRandom(77);
+        const float dx = randomAround(1, subject.jitter);
+        const float dy = randomAround(0, subject.jitter);
+        seedRandom(77);
+        subject.update(c.dt);
+        const float factor = c.dt * subject.speed;
+        EXPECT_FLOAT_EQ(subject.x, factor * dx) << "glow " << c.glow << ", dt " << c.dt;
+        EXPECT_FLOAT_EQ(subject.y, 37.5f + factor * dy) << "glow " << c.glow << ", dt " << c.dt;
+    }
+    const float x = subject.x, y = subject.y;
     subject.update(0);
-    EXPECT_FLOAT_EQ(std::hypot(subject.x, subject.y - 37.5f), step) << "a zero frame moves nothing";
+    EXPECT_EQ(subject.x, x) << "a zero frame moves nothing";
+    EXPECT_EQ(subject.y, y);
 }
 
 TEST_F(CreatureTest, WakeRampRaisesGlowForAboutOneSecondThenStops)
@@ -83,6 +98,35 @@ TEST_F(CreatureTest, WakeRampRaisesGlowForAboutOneSecondThenStops)
     subject.setGlow(0.3f);
     subject.update(0.1f);
     EXPECT_EQ(subject.glow, 0.3f) << "after the ramp only the keys change the glow";
+}
+
+TEST_F(CreatureTest, TheWakeRampCountsFromTheWakePressNotFromBirth)
+{
+    for (int i = 0; i < 50; ++i)
+        subject.update(0.1f);
+    ASSERT_GT(subject.age, 4.9f);
+    subject.awake = true;
+    subject.update(0.1f);
+    EXPECT_NEAR(subject.glow, 0.1f, 1e-6f) << "a creature that slept five seconds still wakes slowly";
+    subject.update(0.1f);
+    EXPECT_NEAR(subject.glow, 0.2f, 1e-6f);
+}
+
+TEST_F(CreatureTest, TheSameSeedReplaysAWholeFlight)
+{
+    // Every random choice of a flight comes from the game's one generator, so a seed replays it exactly
+    // and another seed flies elsewhere.
+    auto flyFrom = [](unsigned seed) {
+        seedRandom(seed);
+        Creature flyer;
+        flyer.setTarget(30, 10);
+        for (int i = 0; i < 300; ++i)
+            flyer.update(0.05f);
+        return std::pair{flyer.x, flyer.y};
+    };
+    const auto first = flyFrom(8);
+    EXPECT_EQ(flyFrom(8), first);
+    EXPECT_NE(flyFrom(9), first);
 }
 
 TEST_F(CreatureTest, SetTargetClearsTheWaypointAndResetTimersKeepsTheRest)
@@ -122,10 +166,20 @@ TEST_F(CreatureTest, AWaypointAtOrBelowGroundIsIgnored)
 
 TEST_F(CreatureTest, AsleepItStillWandersAndReportsToTheStage)
 {
-    subject.x = currentStage->sourceX;
-    subject.y = currentStage->sourceY;
-    subject.setTarget(subject.x, subject.y);
+    // Far from the source, at its own target: it picks a wander point and drifts off toward it.
     subject.update(0.016f);
+    ASSERT_GT(subject.waypointY, 0);
+    for (int i = 0; i < 20; ++i)
+        subject.update(0.016f);
+    EXPECT_GT(distanceSquared(subject.x, subject.y, 0, 37.5f), 1.0) << "asleep, it still wanders";
+    EXPECT_FALSE(currentStage->activated);
+
+    // Drifting toward the source while asleep, it still tells the stage where it is.
+    subject.x = currentStage->sourceX + 8;
+    subject.y = currentStage->sourceY;
+    subject.setTarget(currentStage->sourceX, currentStage->sourceY);
+    for (int i = 0; i < 200 && !currentStage->activated; ++i)
+        subject.update(0.016f);
     EXPECT_FALSE(subject.awake);
     EXPECT_TRUE(currentStage->activated);
 }

@@ -48,11 +48,10 @@ TEST(RandomTest, EachDrawUsesOneValueOfTheGenerator)
                     static_cast<float>(second * static_cast<double>(0.0001f) * 10000));
 }
 
-TEST(RandomTest, EmptyRangesAndSeedsReplay)
+TEST(RandomTest, EmptyRangesGiveTheirOnlyValue)
 {
     EXPECT_EQ(randomBetween(3.5f, 3.5f), 3.5f);
     EXPECT_EQ(randomAround(-2.25f, 0), -2.25f);
-    EXPECT_EQ(drawBetween(42, -45, 45, 50), drawBetween(42, -45, 45, 50));
 }
 
 TEST(GeometryTest, DistancesAnglesAndVectors)

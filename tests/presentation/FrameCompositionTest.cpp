@@ -139,17 +139,15 @@ TEST_F(FrameTest, TheHaloShinesInsideTheDiscAndFadesWithTheVeil)
 
 TEST_F(FrameTest, FramesLeaveTheStateAndTheMatrixStackAsTheyFoundThem)
 {
-    GLint depth = 0;
-    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
-    wake(0.7f);
-    for (GameState state : {GameState::Title, GameState::Instructions, GameState::Playing}) {
-        gameState = state;
-        for (int frame = 0; frame < 100; ++frame) {
-            testClockMs += 16;
-            drawStillFrame();
+    for (bool awake : {false, true}) {
+        if (awake) wake(0.7f);
+        for (GameState state : {GameState::Title, GameState::Instructions, GameState::Playing}) {
+            gameState = state;
+            for (int frame = 0; frame < 100; ++frame) {
+                testClockMs += 16;
+                drawStillFrame();
+            }
+            expectRestingState(currentGlState());
         }
-        const GlState after = currentGlState();
-        expectRestingState(after);
-        EXPECT_EQ(after.modelviewDepth, depth);
     }
 }

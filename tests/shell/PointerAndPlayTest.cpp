@@ -85,13 +85,18 @@ TEST_F(PlayTest, ALeftPressWithinTenUnitsWakesAndTheNextSetsTheTarget)
 
 TEST_F(PlayTest, PlayPressesActAtTheLastPointerPositionNotTheEvents)
 {
-    pointAt(512, 384);
+    // About 5 units from the creature, and off its target, so a stray target would show.
+    pointAt(560, 400);
     PointerState::instance()->onButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 1000, 700);
     EXPECT_TRUE(creature.awake);
     PointerState::instance()->onButton(GLUT_MIDDLE_BUTTON, GLUT_DOWN, 0, 0);
     PointerState::instance()->onButton(GLUT_LEFT_BUTTON, GLUT_UP, 0, 0);
     EXPECT_FALSE(currentStage->activated);
+    EXPECT_EQ(creature.targetX, 0) << "neither a middle press nor a release sets a target";
     EXPECT_EQ(creature.targetY, 37.5f);
+    PointerState::instance()->onButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 0, 0);
+    EXPECT_NEAR(creature.targetX, 4.6875f, 1e-4);
+    EXPECT_NEAR(creature.targetY, 35.9375f, 1e-4);
 }
 
 TEST_F(PlayTest, RightPressRevealsAndALeftPressAfterOnePointFiveMovesOn)
@@ -124,6 +129,23 @@ TEST_F(PlayTest, RightPressRevealsAndALeftPressAfterOnePointFiveMovesOn)
     currentStage->revealTime = 2;
     handlePlayClick(0, 0, true, false);
     EXPECT_EQ(currentStage->kind, 3);
+}
+
+TEST_F(PlayTest, ARightPressOnARevealingStageChangesNothing)
+{
+    // Whether the reveal began with an earlier right press or with the creature's arrival, it runs on.
+    for (bool byArrival : {false, true}) {
+        delete currentStage;
+        currentStage = new Stage(1);
+        if (byArrival)
+            currentStage->checkArrival(currentStage->sourceX, currentStage->sourceY);
+        else
+            handlePlayClick(0, 0, false, true);
+        currentStage->update(0.8f);
+        handlePlayClick(0, 0, false, true);
+        EXPECT_TRUE(currentStage->activated);
+        EXPECT_EQ(currentStage->revealTime, 0.8f) << (byArrival ? "after arrival" : "a second right press");
+    }
 }
 
 TEST_F(PlayTest, NewPositionDrawsYBeforeX)

@@ -19,6 +19,9 @@ std::uint32_t testClockMs = 0;
 
 namespace {
 
+// The modelview stack's depth between frames, taken once the game is set up.
+GLint restingModelviewDepth = -1;
+
 std::uint32_t testClock()
 {
     return testClockMs;
@@ -45,6 +48,7 @@ public:
         Game::setClock(testClock);
         FixtureImages images;
         Game::instance()->setup();
+        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &restingModelviewDepth);
     }
 };
 
@@ -74,6 +78,7 @@ void expectRestingState(const GlState& state)
     for (float channel : state.colour)
         EXPECT_FLOAT_EQ(channel, 1.0f);
     EXPECT_EQ(state.matrixMode, GL_MODELVIEW);
+    EXPECT_EQ(state.modelviewDepth, restingModelviewDepth);
 }
 
 void startFrame(Rgba background)

@@ -24,7 +24,8 @@ struct GlState {
     int matrixMode;
 };
 GlState currentGlState();
-// Texturing, blending, the alpha test and the stencil test off, colour opaque white, modelview selected.
+// Texturing, blending, the alpha test and the stencil test off, colour opaque white, modelview selected,
+// and the modelview stack as deep as it was when the game had just been set up.
 void expectRestingState(const GlState& state);
 
 // Clears colour, depth and stencil, the colour to background (the clear colour goes back to white after),
