@@ -1,21 +1,31 @@
 # Duskmere: `make run` plays the game, `make test` runs every test; both install what is missing first.
 BUILD_DIR := build
 XVFB := xvfb-run -a -s "-screen 0 1280x1024x24"
+CTEST := ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error
+# What `make deps` installs: everything the tests need, unless a target asks only for playing.
+DEPS_FOR := test
+# The tests are built unless only playing; a build with them fails without GoogleTest.
+BUILD_TESTS := ON
 
-.PHONY: build run test build-for-tests
+.PHONY: deps build run test stress-test
+# Each target's steps run in the order written: install, then build, then use.
+.NOTPARALLEL:
+
+deps:
+	tools/install-deps.sh $(DEPS_FOR)
 
 build:
-	tools/install-deps.sh run
-	cmake -S . -B $(BUILD_DIR)
+	cmake -S . -B $(BUILD_DIR) -DDUSKMERE_TESTS=$(BUILD_TESTS)
 	cmake --build $(BUILD_DIR) -j 2
 
-run: build
+run: DEPS_FOR := run
+run: BUILD_TESTS := OFF
+run: deps build
 	./$(BUILD_DIR)/duskmere
 
-build-for-tests:
-	tools/install-deps.sh test
-	cmake -S . -B $(BUILD_DIR)
-	cmake --build $(BUILD_DIR) -j 2
+test: deps build
+	$(XVFB) $(CTEST)
 
-test: build-for-tests
-	$(XVFB) ctest --test-dir $(BUILD_DIR) --output-on-failure
+# The whole suite five times over while two busy loops hold both cores; stops at the first failure.
+stress-test: deps build
+	tools/stress-test.sh $(XVFB) $(CTEST)
