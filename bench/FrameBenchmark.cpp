@@ -4,6 +4,7 @@
 #include "gameplay/Creature.h"
 #include "gameplay/Stage.h"
 #include "presentation/Camera.h"
+#include "presentation/FrameComposition.h"
 #include "shell/Callbacks.h"
 #include "shell/Game.h"
 #include "shell/GameState.h"
@@ -34,7 +35,8 @@ void BM_Frame(benchmark::State& state)
     currentStage->activated = scene >= Revealing;
     currentStage->revealTime = scene == Revealing ? 1.2f : 5;
     for (auto _ : state) {
-        Game::instance()->drawFrame();
+        Game::instance()->advance();
+        drawFrame();
         glFinish();
     }
 }

@@ -1,7 +1,8 @@
 // Creature: the glowing winged being the player wakes and guides; it wanders, flies and lights the veil.
 #include "gameplay/Creature.h"
 
-#include "gameplay/Helpers.h"
+#include "gameplay/Geometry.h"
+#include "gameplay/Random.h"
 #include "gameplay/Stage.h"
 #include "presentation/Picture.h"
 #include "presentation/PictureBank.h"

@@ -1,7 +1,7 @@
 // Stage: one of the three scenes, its hidden light source, and the two cross-fades that reveal it.
 #include "gameplay/Stage.h"
 
-#include "gameplay/Helpers.h"
+#include "gameplay/Geometry.h"
 #include "presentation/Picture.h"
 #include "presentation/PictureBank.h"
 
@@ -62,7 +62,7 @@ void Stage::checkArrival(float x, float y)
 
 bool Stage::isComplete() const
 {
-    return activated && revealTime >= fullFadeSeconds;
+    return activated && revealTime >= completeSeconds;
 }
 
 int Stage::currentPicture() const

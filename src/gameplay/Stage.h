@@ -3,8 +3,11 @@
 
 class Stage {
 public:
+    // The two cross-fades: dark to source, then source to full while the veil fades.
     static constexpr float sourceFadeSeconds = 0.6f;
     static constexpr float fullFadeSeconds = 1.5f;
+    // Reveal time after which the player may move on; the second cross-fade is still running then.
+    static constexpr float completeSeconds = 1.5f;
 
     // A hidden stage of kind 1, 2 or 3.
     explicit Stage(int kind);

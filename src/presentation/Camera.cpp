@@ -1,12 +1,13 @@
 // Camera: keeps the window at 1024 by 768 and shows the playfield (x -50..50, y 0..75) through a perspective.
 #include "presentation/Camera.h"
 
-#include "gameplay/Helpers.h"
+#include "gameplay/Geometry.h"
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -49,4 +50,22 @@ void Camera::apply() const
 double Camera::viewHalfHeight() const
 {
     return std::abs(eyeZ_) * std::tan(degreesToRadians(static_cast<float>(fieldOfView / 2)));
+}
+
+PlayfieldPoint Camera::toPlayfield(double x, double y) const
+{
+    x = std::clamp(x, 0.0, static_cast<double>(width_));
+    y = std::clamp(y, 0.0, static_cast<double>(height_));
+    const int halfW = width_ / 2;
+    const int halfH = height_ / 2;
+    const float centredX = static_cast<float>(x - halfW);
+    const float centredY = static_cast<float>(y - halfH);
+    // Both axes are divided by the half height, so a pixel spans the same distance either way; the
+    // window's y grows downward, the playfield's upward.
+    const double scale = 1.0 / halfH;
+    const double normalX = centredX * scale;
+    const double normalY = -(centredY * scale);
+    // Subtracting the eye undoes the translation the world is seen through.
+    return {static_cast<float>(viewHalfHeight() * normalX - eyeX_),
+            static_cast<float>(viewHalfHeight() * normalY - eyeY_)};
 }

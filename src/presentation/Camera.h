@@ -1,6 +1,12 @@
 // Camera: keeps the window at 1024 by 768 and shows the playfield (x -50..50, y 0..75) through a perspective.
 #pragma once
 
+// A point of the playfield, in its units.
+struct PlayfieldPoint {
+    float x;
+    float y;
+};
+
 class Camera {
 public:
     static Camera* instance();
@@ -9,6 +15,9 @@ public:
     void resize(int w, int h);
     // Loads the viewing translation into the modelview matrix, discarding whatever it held.
     void apply() const;
+    // The playfield point under window pixel (x, y), origin top-left; positions outside the window, which
+    // the toolkit reports while a button is held, map to its nearest edge.
+    PlayfieldPoint toPlayfield(double x, double y) const;
 
     int width() const { return width_; }
     int height() const { return height_; }

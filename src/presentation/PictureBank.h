@@ -15,11 +15,13 @@ public:
     int bg3Dark = -1;
     int bg3Source = -1;
     int bg3Full = -1;
+    // The veil over the stage.
     int background = -1;
     int wing = -1;
     int wing2 = -1;
     int body = -1;
     int light = -1;
+    // The halo around the creature's light.
     int overlay = -1;
 };
 

@@ -8,6 +8,12 @@
 
 #include <GL/freeglut.h>
 
+namespace {
+
+constexpr unsigned char escapeKey = 27;
+
+} // namespace
+
 void onReshape(int width, int height)
 {
     Camera::instance()->resize(width, height);
@@ -40,14 +46,15 @@ void onMouse(int button, int state, int x, int y)
 
 void onKey(unsigned char key, int, int)
 {
-    handleKey(key);
+    if (key == escapeKey) closeGameWindow();
 }
 
 void onKeyUp(unsigned char, int, int) {}
 
 void onSpecialKey(int key, int, int)
 {
-    handleSpecialKey(key);
+    if (key == GLUT_KEY_UP) raiseGlow();
+    if (key == GLUT_KEY_DOWN) lowerGlow();
 }
 
 void onSpecialKeyUp(int, int, int) {}
@@ -55,6 +62,12 @@ void onSpecialKeyUp(int, int, int) {}
 void onClose()
 {
     Game::shutdown();
+}
+
+void closeGameWindow()
+{
+    // Once the window is gone there is nothing left to destroy, and freeglut would abort on window 0.
+    if (const int window = glutGetWindow()) glutDestroyWindow(window);
 }
 
 void openGameWindow(int* argc, char** argv)
@@ -83,4 +96,5 @@ void registerCallbacks()
     glutSpecialUpFunc(onSpecialKeyUp);
     glutIgnoreKeyRepeat(1);
     glutCloseFunc(onClose);
+    setGameEnd(closeGameWindow);
 }

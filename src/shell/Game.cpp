@@ -1,9 +1,10 @@
-// Game: one-time setup, the frame clock and the update step.
+// Game: one-time setup, the frame clock, the update step, and the order of a frame.
 #include "shell/Game.h"
 
 #include "audio/MusicPlayer.h"
 #include "gameplay/Creature.h"
 #include "gameplay/Stage.h"
+#include "presentation/FrameComposition.h"
 #include "presentation/PictureBank.h"
 #include "presentation/SplashScreens.h"
 #include "shell/GameState.h"
@@ -89,4 +90,17 @@ void Game::update()
     const float dt = static_cast<float>(frameSeconds_);
     creature.update(dt);
     currentStage->update(dt);
+}
+
+void Game::advance()
+{
+    tick();
+    if (gameState == GameState::Playing && started_) update();
+}
+
+void Game::display()
+{
+    advance();
+    drawFrame();
+    glutSwapBuffers();
 }

@@ -1,4 +1,4 @@
-// Game: one-time setup, the frame clock, the update step and the composition of every frame.
+// Game: one-time setup, the frame clock, the update step, and the order of a frame.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,8 @@ public:
     static Game* instance();
     // Frees the game and the heap objects of play once the window has gone.
     static void shutdown();
-    // The clock every Game created afterwards reads; the toolkit's elapsed time unless a test sets one.
+    // The clock the game reads when it is created and at every tick: the toolkit's elapsed time unless a
+    // test sets one.
     static void setClock(Clock clock);
 
     void setup();
@@ -20,10 +21,10 @@ public:
     double frameSeconds() const { return frameSeconds_; }
     // Advances the creature and then the stage by the latest frame time.
     void update();
-    // One frame: drawFrame, then the buffer swap.
+    // The frame's time step: tick on every screen, then update while playing.
+    void advance();
+    // One frame: advance, draw, swap.
     void display();
-    // Everything of a frame but the swap, so the back buffer can still be read.
-    void drawFrame();
     bool started() const { return started_; }
 
 private:

@@ -2,17 +2,22 @@
 #include "shell/PlayRules.h"
 
 #include "gameplay/Creature.h"
-#include "gameplay/Helpers.h"
+#include "gameplay/Geometry.h"
+#include "gameplay/Random.h"
 #include "gameplay/Stage.h"
 #include "shell/GameState.h"
-
-#include <GL/freeglut.h>
 
 namespace {
 
 constexpr double wakeRadiusSquared = 100;
-constexpr unsigned char escapeKey = 27;
 constexpr float glowStep = 0.1f;
+
+GameEnd gameEnd = nullptr;
+
+void endGame()
+{
+    if (gameEnd) gameEnd();
+}
 
 // A new stage finds the creature asleep and dim at a random point, away from the playfield's edges.
 void restCreatureForNewStage()
@@ -57,19 +62,17 @@ void handlePlayClick(float worldX, float worldY, bool leftPressed, bool rightPre
     if (rightPressed) currentStage->activated = true;
 }
 
-void handleKey(unsigned char key)
+void setGameEnd(GameEnd end)
 {
-    if (key == escapeKey) endGame();
+    gameEnd = end;
 }
 
-void handleSpecialKey(int key)
+void raiseGlow()
 {
-    if (key == GLUT_KEY_UP) creature.setGlow(creature.glow + glowStep);
-    if (key == GLUT_KEY_DOWN) creature.setGlow(creature.glow - glowStep);
+    creature.setGlow(creature.glow + glowStep);
 }
 
-void endGame()
+void lowerGlow()
 {
-    // Once the window is gone there is nothing left to destroy, and freeglut would abort on window 0.
-    if (const int window = glutGetWindow()) glutDestroyWindow(window);
+    creature.setGlow(creature.glow - glowStep);
 }

@@ -7,8 +7,6 @@
 
 #include <GL/freeglut.h>
 
-#include <algorithm>
-
 PointerState* PointerState::instance()
 {
     static PointerState* pointer = new PointerState();
@@ -17,23 +15,9 @@ PointerState* PointerState::instance()
 
 void PointerState::moveTo(double x, double y)
 {
-    const Camera* camera = Camera::instance();
-    const int w = camera->width();
-    const int h = camera->height();
-    // The toolkit reports positions outside the window while a button is held: they map to its edges.
-    x = std::clamp(x, 0.0, static_cast<double>(w));
-    y = std::clamp(y, 0.0, static_cast<double>(h));
-    const int halfW = w / 2;
-    const int halfH = h / 2;
-    if (halfH == 0) return;
-    const float centredX = static_cast<float>(x - halfW);
-    const float centredY = static_cast<float>(y - halfH);
-    // Both axes are divided by the half height, so a pixel spans the same distance either way.
-    const double scale = 1.0 / halfH;
-    const double normalX = centredX * scale;
-    const double normalY = -(centredY * scale);
-    worldX = static_cast<float>(camera->viewHalfHeight() * normalX - camera->eyeX());
-    worldY = static_cast<float>(camera->viewHalfHeight() * normalY - camera->eyeY());
+    const PlayfieldPoint point = Camera::instance()->toPlayfield(x, y);
+    worldX = point.x;
+    worldY = point.y;
 }
 
 void PointerState::onButton(int button, int state, int, int)

@@ -1,7 +1,8 @@
 // Tests of the creature's glow, waking, wandering and flight.
 #include "gameplay/Creature.h"
 
-#include "gameplay/Helpers.h"
+#include "gameplay/Geometry.h"
+#include "gameplay/Random.h"
 #include "gameplay/Stage.h"
 
 #include <gtest/gtest.h>

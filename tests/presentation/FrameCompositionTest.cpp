@@ -1,4 +1,6 @@
 // Tests of whole frames: splash screens, the veil, the light disc, the halo and the reveal.
+#include "presentation/FrameComposition.h"
+
 #include "gameplay/Creature.h"
 #include "gameplay/Stage.h"
 #include "shell/Game.h"
@@ -20,8 +22,13 @@ protected:
         creature.y = 37.5f;
         Game::instance()->tick();
     }
-    // A frame in which no time passes, so nothing moves and no timer runs.
-    static void drawStillFrame() { Game::instance()->drawFrame(); }
+    // A frame as the game runs it, short of the swap; unless the test moves the clock, no time passes, so
+    // nothing moves and no timer runs.
+    static void drawStillFrame()
+    {
+        Game::instance()->advance();
+        drawFrame();
+    }
     static void wake(float glow)
     {
         creature.awake = true;

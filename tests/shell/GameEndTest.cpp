@@ -1,5 +1,6 @@
 // Tests of how the game ends: Escape, and the press after the third stage's reveal, close the window.
 #include "gameplay/Stage.h"
+#include "shell/Callbacks.h"
 #include "shell/GameState.h"
 #include "shell/PlayRules.h"
 #include "support/GlTest.h"
@@ -46,9 +47,9 @@ TEST_F(GameEndTest, EscapeClosesTheWindowOnEveryScreen)
 {
     for (GameState state : {GameState::Title, GameState::Instructions, GameState::Playing}) {
         gameState = state;
-        EXPECT_TRUE(closesItsWindow([] { handleKey(27); }));
+        EXPECT_TRUE(closesItsWindow([] { onKey(27, 0, 0); }));
     }
-    EXPECT_FALSE(closesItsWindow([] { handleKey('q'); }));
+    EXPECT_FALSE(closesItsWindow([] { onKey('q', 0, 0); }));
 }
 
 TEST_F(GameEndTest, ThePressAfterTheThirdRevealEndsTheGameAndKeepsTheStage)

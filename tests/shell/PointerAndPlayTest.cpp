@@ -1,7 +1,9 @@
 // Tests of the pointer mapping, the screen flow and the rules of play (all but the game's end).
 #include "gameplay/Creature.h"
-#include "gameplay/Helpers.h"
+#include "gameplay/Geometry.h"
+#include "gameplay/Random.h"
 #include "gameplay/Stage.h"
+#include "shell/Callbacks.h"
 #include "shell/GameState.h"
 #include "shell/PlayRules.h"
 #include "shell/PointerState.h"
@@ -165,20 +167,39 @@ TEST_F(PlayTest, ArrowKeysStepTheGlowOnEveryScreen)
 {
     gameState = GameState::Title;
     for (int i = 0; i < 10; ++i)
-        handleSpecialKey(GLUT_KEY_UP);
+        onSpecialKey(GLUT_KEY_UP, 0, 0);
     EXPECT_EQ(creature.glow, 1.0f);
-    handleSpecialKey(GLUT_KEY_UP);
+    onSpecialKey(GLUT_KEY_UP, 0, 0);
     EXPECT_EQ(creature.glow, 1.0f);
     gameState = GameState::Playing;
     for (int i = 0; i < 10; ++i)
-        handleSpecialKey(GLUT_KEY_DOWN);
+        onSpecialKey(GLUT_KEY_DOWN, 0, 0);
     // Ten single-precision steps of 0.1 leave a few hundred-millionths: dark for every purpose.
     EXPECT_NEAR(creature.glow, 0.0f, 1e-6f);
     const float glow = creature.glow;
-    handleSpecialKey(GLUT_KEY_LEFT);
-    handleKey('a');
+    onSpecialKey(GLUT_KEY_LEFT, 0, 0);
+    onKey('a', 0, 0);
     EXPECT_EQ(creature.glow, glow);
     EXPECT_EQ(gameState, GameState::Playing);
+}
+
+TEST_F(PlayTest, LeavingTheThirdStageEndsTheGameOnceAndKeepsTheStage)
+{
+    static int ends;
+    ends = 0;
+    setGameEnd([] { ++ends; });
+    delete currentStage;
+    currentStage = new Stage(3);
+    Stage* third = currentStage;
+    handlePlayClick(0, 0, false, true);
+    currentStage->revealTime = 1.4f;
+    handlePlayClick(0, 0, true, false);
+    EXPECT_EQ(ends, 0) << "not before the reveal has run 1.5 s";
+    currentStage->revealTime = 1.5f;
+    handlePlayClick(0, 0, true, false);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(currentStage, third);
+    setGameEnd(nullptr);
 }
 
 TEST_F(PlayTest, NothingButPlayReactsToPlayClicks)

@@ -39,9 +39,12 @@ public:
         char name[] = "drawing_tests";
         char* argv[] = {name, nullptr};
         openGameWindow(&argc, argv);
+        registerCallbacks();
         // The tests destroy windows of their own; the process must outlive them.
         glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+        // Frames are drawn only when a test asks, and read back before any swap.
         glutDisplayFunc(noDisplay);
+        glutIdleFunc(nullptr);
         for (int i = 0; i < 10; ++i)
             glutMainLoopEvent();
         Camera::instance()->resize(1024, 768);

@@ -1,14 +1,14 @@
 // Frame composition: the splash screens, and in play the veiled stage cut open by the light disc.
+#include "presentation/FrameComposition.h"
+
 #include "gameplay/Creature.h"
 #include "gameplay/Stage.h"
 #include "presentation/Camera.h"
 #include "presentation/Picture.h"
 #include "presentation/PictureBank.h"
 #include "presentation/SplashScreens.h"
-#include "shell/Game.h"
 #include "shell/GameState.h"
 
-#include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -42,10 +42,10 @@ void clearPlayFrame()
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-// Marks the awake creature's light disc with stencil 1; the stencil test stays on, passing everything,
-// until the veil has been drawn around the disc. The disc writes no colour: painted, it would cover the
-// stage, which would then have to be drawn a second time over it, a whole-window layer for nothing.
-void markLightDisc(float veilAlpha)
+// Opens the light disc's stencil span: the awake creature's disc is marked with stencil 1, and the test
+// stays on, passing everything, until endLightDisc. The disc writes no colour: painted, it would cover
+// the stage, which would then have to be drawn a second time over it, a whole-window layer for nothing.
+void beginLightDisc(float veilAlpha)
 {
     if (!creature.awake) return;
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -68,6 +68,12 @@ void markLightDisc(float veilAlpha)
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
+// Closes the span beginLightDisc opened.
+void endLightDisc()
+{
+    glDisable(GL_STENCIL_TEST);
+}
+
 void drawHalo(float veilAlpha)
 {
     // Once the veil has faded the alpha test would reject every fragment of the halo anyway.
@@ -88,33 +94,25 @@ void veilOutsideLightDisc(float veilAlpha)
     if (!creature.awake) return;
     glStencilFunc(GL_NOTEQUAL, 1, 1);
     currentStage->drawVeil(veilAlpha);
-    glDisable(GL_STENCIL_TEST);
 }
 
 } // namespace
 
-void Game::drawFrame()
+void drawFrame()
 {
     glPushMatrix();
-    tick();
     if (gameState == GameState::Playing) {
-        if (started_) update();
         clearPlayFrame();
         Camera::instance()->apply();
         const float veilAlpha = currentStage->draw();
-        markLightDisc(veilAlpha);
+        beginLightDisc(veilAlpha);
         drawHalo(veilAlpha);
         veilSleepingCreature();
         creature.draw();
         veilOutsideLightDisc(veilAlpha);
+        endLightDisc();
     } else {
         drawSplash();
     }
     glPopMatrix();
-}
-
-void Game::display()
-{
-    drawFrame();
-    glutSwapBuffers();
 }
