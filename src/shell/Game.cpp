@@ -21,12 +21,12 @@ std::uint32_t toolkitClock()
     return static_cast<std::uint32_t>(glutGet(GLUT_ELAPSED_TIME));
 }
 
-Game::Clock clock = toolkitClock;
+Game::Clock gameClock = toolkitClock;
 Game* game = nullptr;
 
 } // namespace
 
-Game::Game() : lastMs(clock()), nowMs(lastMs) {}
+Game::Game() : lastMs(gameClock()), nowMs(lastMs) {}
 
 Game* Game::instance()
 {
@@ -46,7 +46,7 @@ void Game::shutdown()
 
 void Game::setClock(Clock newClock)
 {
-    clock = newClock;
+    gameClock = newClock;
 }
 
 void Game::setup()
@@ -77,7 +77,7 @@ void Game::setup()
 
 void Game::tick()
 {
-    nowMs = clock();
+    nowMs = gameClock();
     // Unsigned subtraction gives the true interval even across the counter's wrap.
     const std::uint32_t elapsedMs = nowMs - lastMs;
     frameSeconds_ = elapsedMs * 0.001;
