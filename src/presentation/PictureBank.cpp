@@ -2,6 +2,7 @@
 #include "presentation/PictureBank.h"
 
 #include "presentation/Picture.h"
+#include "presentation/PictureFiles.h"
 
 PictureBank* pictureBank = nullptr;
 
@@ -9,19 +10,19 @@ PictureBank::PictureBank()
 {
     // Each stage's dark, source and full pictures are made one after another, so their lists come out
     // with consecutive names.
-    loadPictureList(wing, "./images/wing.png");
-    loadPictureList(wing2, "./images/wing2.png");
-    loadPictureList(overlay, "./images/overlay.png");
-    loadPictureList(bg1Dark, "./images/bg1-dark.png");
-    loadPictureList(bg1Source, "./images/bg1-source.png");
-    loadPictureList(bg1Full, "./images/bg1-full.png");
-    loadPictureList(bg2Dark, "./images/bg2-dark.png");
-    loadPictureList(bg2Source, "./images/bg2-source.png");
-    loadPictureList(bg2Full, "./images/bg2-full.png");
-    loadPictureList(bg3Dark, "./images/bg3-dark.png");
-    loadPictureList(bg3Source, "./images/bg3-source.png");
-    loadPictureList(bg3Full, "./images/bg3-full.png");
-    loadPictureList(body, "./images/body.png");
-    loadPictureList(light, "./images/light.png");
-    loadPictureList(background, "./images/background.png");
+    loadPictureList(wing, pictureFiles::wing);
+    loadPictureList(wing2, pictureFiles::wing2);
+    loadPictureList(overlay, pictureFiles::overlay);
+    loadPictureList(bg1Dark, pictureFiles::bg1Dark);
+    loadPictureList(bg1Source, pictureFiles::bg1Source);
+    loadPictureList(bg1Full, pictureFiles::bg1Full);
+    loadPictureList(bg2Dark, pictureFiles::bg2Dark);
+    loadPictureList(bg2Source, pictureFiles::bg2Source);
+    loadPictureList(bg2Full, pictureFiles::bg2Full);
+    loadPictureList(bg3Dark, pictureFiles::bg3Dark);
+    loadPictureList(bg3Source, pictureFiles::bg3Source);
+    loadPictureList(bg3Full, pictureFiles::bg3Full);
+    loadPictureList(body, pictureFiles::body);
+    loadPictureList(light, pictureFiles::light);
+    loadPictureList(background, pictureFiles::background);
 }

@@ -1,12 +1,13 @@
 // Loads a PNG file into a new OpenGL texture, or gives 0 for anything that is not a whole, decodable picture.
 #include "presentation/PngTexture.h"
 
+#include "presentation/PictureDecoder.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <png.h>
 
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -31,54 +32,56 @@ bool driverTakesAnySize()
            (extensions && std::strstr(extensions, "GL_ARB_texture_non_power_of_two"));
 }
 
-// Decodes the whole file to RGBA rows, top row first; false leaves nothing behind.
-bool decode(const char* path, std::vector<unsigned char>& pixels, unsigned& width, unsigned& height)
+// Old drivers take only powers of two: the picture is stretched to the next ones up.
+bool scaleToPowersOfTwo(DecodedPng& picture)
 {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path)) return false;
-
-    // The header's size is checked before anything is allocated for it, so a file that merely claims
-    // an enormous picture costs nothing.
-    GLint largest = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    if (image.width == 0 || image.height == 0 || largest <= 0 || image.width > unsigned(largest) ||
-        image.height > unsigned(largest)) {
-        png_image_free(&image);
+    const unsigned width = nextPowerOfTwo(picture.width);
+    const unsigned height = nextPowerOfTwo(picture.height);
+    std::vector<unsigned char> scaled(size_t(width) * height * 4);
+    if (gluScaleImage(GL_RGBA, picture.width, picture.height, GL_UNSIGNED_BYTE, picture.pixels.data(), width,
+                      height, GL_UNSIGNED_BYTE, scaled.data()) != 0)
         return false;
-    }
-
-    image.format = PNG_FORMAT_RGBA;
-    pixels.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return false;
-    }
-    width = image.width;
-    height = image.height;
+    picture.pixels.swap(scaled);
+    picture.width = width;
+    picture.height = height;
     return true;
 }
 
 } // namespace
 
-unsigned loadPngTexture(const char* path)
+DecodedPng decodePng(const char* path, unsigned largestSide)
 {
-    std::vector<unsigned char> pixels;
-    unsigned width = 0;
-    unsigned height = 0;
-    if (!decode(path, pixels, width, height)) return 0;
+    DecodedPng picture;
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path)) return picture;
+    if (image.width == 0 || image.height == 0 || image.width > largestSide || image.height > largestSide) {
+        png_image_free(&image);
+        return picture;
+    }
+    // RGBA throughout: the driver stores RGBA as it comes, where an RGB upload would cost it a conversion
+    // that takes longer than libpng's.
+    image.format = PNG_FORMAT_RGBA;
+    picture.pixels.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return DecodedPng{};
+    }
+    picture.width = image.width;
+    picture.height = image.height;
+    return picture;
+}
 
-    if ((!isPowerOfTwo(width) || !isPowerOfTwo(height)) && !driverTakesAnySize()) {
-        const unsigned scaledWidth = nextPowerOfTwo(width);
-        const unsigned scaledHeight = nextPowerOfTwo(height);
-        std::vector<unsigned char> scaled(size_t(scaledWidth) * scaledHeight * 4);
-        if (gluScaleImage(GL_RGBA, width, height, GL_UNSIGNED_BYTE, pixels.data(), scaledWidth, scaledHeight,
-                          GL_UNSIGNED_BYTE, scaled.data()) != 0)
-            return 0;
-        pixels.swap(scaled);
-        width = scaledWidth;
-        height = scaledHeight;
+unsigned uploadTexture(const DecodedPng& decoded)
+{
+    if (!decoded.whole()) return 0;
+    const DecodedPng* picture = &decoded;
+    DecodedPng scaled;
+    if ((!isPowerOfTwo(decoded.width) || !isPowerOfTwo(decoded.height)) && !driverTakesAnySize()) {
+        scaled = decoded;
+        if (!scaleToPowersOfTwo(scaled)) return 0;
+        picture = &scaled;
     }
 
     // Stale errors from earlier calls must not be taken for a failed upload.
@@ -92,8 +95,8 @@ unsigned loadPngTexture(const char* path)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GLsizei(width), GLsizei(height), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GLsizei(picture->width), GLsizei(picture->height), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, picture->pixels.data());
     // A driver that runs out of memory would leave a texture without an image: better none at all.
     if (glGetError() != GL_NO_ERROR) {
         glBindTexture(GL_TEXTURE_2D, 0);
@@ -101,4 +104,18 @@ unsigned loadPngTexture(const char* path)
         return 0;
     }
     return texture;
+}
+
+unsigned largestTextureSide()
+{
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    return largest > 0 ? unsigned(largest) : 0;
+}
+
+unsigned loadPngTexture(const char* path)
+{
+    const unsigned largest = largestTextureSide();
+    if (auto decoded = PictureDecoder::instance()->take(path, largest)) return uploadTexture(*decoded);
+    return uploadTexture(decodePng(path, largest));
 }

@@ -2,6 +2,7 @@
 #include "presentation/SplashScreens.h"
 
 #include "presentation/Picture.h"
+#include "presentation/PictureFiles.h"
 
 #include <GL/gl.h>
 
@@ -15,8 +16,8 @@ SplashScreens* SplashScreens::instance()
 
 void SplashScreens::load()
 {
-    loadPictureList(titleList, "./images/titlescreen.png");
-    loadPictureList(instructionsList, "./images/instructions.png");
+    loadPictureList(titleList, pictureFiles::title);
+    loadPictureList(instructionsList, pictureFiles::instructions);
 }
 
 void SplashScreens::setRect(double top, double right, double bottom, double left)

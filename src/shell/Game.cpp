@@ -6,6 +6,7 @@
 #include "gameplay/Stage.h"
 #include "presentation/FrameComposition.h"
 #include "presentation/PictureBank.h"
+#include "presentation/PictureDecoder.h"
 #include "presentation/SplashScreens.h"
 #include "shell/GameState.h"
 
@@ -71,6 +72,7 @@ void Game::setup()
     pictureBank = new PictureBank();
     currentStage = new Stage(1);
     MusicPlayer::instance()->play("./audio/backgroundmusic.mp3");
+    PictureDecoder::instance()->finish();
     gameState = GameState::Title;
     started_ = true;
 }

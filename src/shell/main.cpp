@@ -1,4 +1,6 @@
 // Duskmere's entry: open the window, wire the callbacks, set the game up and hand over to the toolkit.
+#include "presentation/PictureDecoder.h"
+#include "presentation/PictureFiles.h"
 #include "shell/Callbacks.h"
 #include "shell/Game.h"
 
@@ -6,6 +8,8 @@
 
 int main(int argc, char** argv)
 {
+    // The pictures decode on the other cores while this thread opens the window; setup uploads them.
+    PictureDecoder::instance()->start({pictureFiles::loadOrder.begin(), pictureFiles::loadOrder.end()});
     openGameWindow(&argc, argv);
     registerCallbacks();
     Game::instance()->setup();
