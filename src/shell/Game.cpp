@@ -29,6 +29,11 @@ Game* game = nullptr;
 
 Game::Game() : lastMs(gameClock()), nowMs(lastMs) {}
 
+Game::~Game()
+{
+    if (musicStart.joinable()) musicStart.join();
+}
+
 Game* Game::instance()
 {
     if (!game) game = new Game();
@@ -68,10 +73,14 @@ void Game::setup()
 
     SplashScreens::instance()->load();
     SplashScreens::instance()->setRect(75, 50, 0, -50);
-    MusicPlayer::instance()->initialise();
+    // Opening the sound device can take a tenth of a second, and nothing drawn waits for the music: it
+    // starts on a thread of its own while the pictures load.
+    musicStart = std::thread([] {
+        MusicPlayer::instance()->initialise();
+        MusicPlayer::instance()->play("./audio/backgroundmusic.mp3");
+    });
     pictureBank = new PictureBank();
     currentStage = new Stage(1);
-    MusicPlayer::instance()->play("./audio/backgroundmusic.mp3");
     PictureDecoder::instance()->finish();
     gameState = GameState::Title;
     started_ = true;

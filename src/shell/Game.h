@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <thread>
 
 class Game {
 public:
@@ -9,6 +10,8 @@ public:
     using Clock = std::uint32_t (*)();
 
     static Game* instance();
+    // Waits for the music to have started, so that nothing of it runs on once the game is gone.
+    ~Game();
     // Frees the game and the heap objects of play once the window has gone.
     static void shutdown();
     // The clock the game reads when it is created and at every tick: the toolkit's elapsed time unless a
@@ -34,4 +37,5 @@ private:
     std::uint32_t nowMs;
     double frameSeconds_ = 0;
     bool started_ = false;
+    std::thread musicStart;
 };

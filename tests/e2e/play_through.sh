@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Plays the real game under X as a person would, from the title through all three stages to the end.
-# It also quits by Escape, the close box and signals. The pictures are flat colours, so that screenshots
-# tell the layers apart, and there is no music file, so every start also checks the game stays quiet
-# about a missing one. Every wait is for something seen on screen, with a deadline that names what it
-# waited for when it runs out. Needs DISPLAY (make test runs it under Xvfb).
+# It also quits by Escape, the close box and signals, and hears the music once. The pictures are flat
+# colours, so that screenshots tell the layers apart; but for that one start there is no music file, so
+# every other start also checks that the game stays quiet about a missing one. Every wait is for something
+# seen on screen, with a deadline that names what it waited for when it runs out. Needs DISPLAY (make test
+# runs it under Xvfb).
 # Usage: play_through.sh GAME-BINARY SEND-CLOSE-REQUEST-BINARY
 set -u
 game=$(realpath "$1")
 send_close=$(realpath "$2")
+music=$(realpath "$(dirname "$0")/../../audio/backgroundmusic.mp3")
 work=$(mktemp -d)
 trap 'kill -9 $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work"
@@ -203,6 +205,21 @@ if start_game; then
     expect_exit "the close box ends the game" 0
 fi
 
+echo "# The music plays from the start"
+# SDL's disk driver writes what it plays to a file, at the pace of real time.
+mkdir audio
+ln -s "$music" audio/backgroundmusic.mp3
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/played.raw"
+if start_game; then
+    heard() { [[ -n $(head -c 2000000 "$work/played.raw" 2>/dev/null | tr -d '\0' | head -c 1) ]]; }
+    wait_until "music on the sound device" "$screen_deadline" heard && pass "the game plays its music" ||
+        fail "no music: $waited_for"
+    xdotool mousemove $((window_x + 500)) $((window_y + 300)) key Escape
+    expect_exit "Escape ends the game with its music playing" 0
+fi
+unset SDL_AUDIODRIVER SDL_DISKAUDIOFILE
+rm -rf audio "$work/played.raw"
+
 for signal in INT TERM; do
     echo "# SIG$signal"
     if start_game; then
@@ -214,10 +231,12 @@ for signal in INT TERM; do
     fi
 done
 
-# The system's sound library reports a missing sound card on stderr; the game itself says nothing, not
-# even about the music file these starts lack.
+# The system's sound library reports a missing sound card on stderr, and SDL warns of its disk driver;
+# the game itself says nothing, not even about the music file most starts lack.
 for start in $(seq "$starts"); do
-    said=$(grep -v '^ALSA lib ' "$work/stderr-$start.txt" | head -c 2000)
+    said=$(grep -v -e '^ALSA lib ' -e '^CRITICAL: You are using the SDL disk i/o audio driver!$' \
+        -e '^CRITICAL:  Writing to file \[.*\]\.$' \
+        "$work/stderr-$start.txt" | head -c 2000)
     [[ -z "$said" ]] || fail "start $start wrote to stderr: $said"
 done
 
