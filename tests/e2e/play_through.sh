@@ -119,20 +119,26 @@ find_creature() {
         -format '%@' info: | awk -F'[x+]' '{ printf "%d %d", $3 + $1 / 2, $4 + $2 / 2 }'
 }
 disc_shows() { (($(pixels_of "$1") > 500)); }
-# Clicks the sleeping creature until its light disc opens onto the given colour; it drifts between the
-# screenshot and the press, so a press may miss it.
+# Presses where the sleeping creature was seen, and around it, until its light disc opens onto the given
+# colour. It drifts between the screenshot and the presses, up to 15 units a second, so a ring of presses
+# 12 units out covers where it may have gone; a press that misses a sleeping creature changes nothing.
 wake_creature() { # what #rrggbb
-    local cx cy
+    local cx cy presses
     for _ in 1 2 3 4 5; do
         shot
         read -r cx cy < <(find_creature)
-        click 1 "$cx" "$cy"
+        presses="mousemove $((cx + window_x)) $((cy + window_y)) click 1"
+        for offset in "123 0" "-123 0" "0 123" "0 -123" "87 87" "-87 87" "87 -87" "-87 -87"; do
+            read -r dx dy <<<"$offset"
+            presses+=" mousemove $((cx + dx + window_x)) $((cy + dy + window_y)) click 1"
+        done
+        xdotool $presses
         if wait_until "$1" 8 disc_shows "$2"; then
             pass "$1"
             return 0
         fi
     done
-    fail "$1: five presses on the creature, and $waited_for"
+    fail "$1: five rounds of presses on the creature, and $waited_for"
     return 1
 }
 
