@@ -165,8 +165,8 @@ TEST_F(MusicPlayerTest, AFileLoopsForEverAndBadFilesMeanSilence)
     const std::string bytes = readRange(output, start, wanted);
     long loud = 0;
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const auto sample =
-            static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) | (bytes[i + 1] << 8));
+        const auto sample = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) |
+                                                      (static_cast<unsigned char>(bytes[i + 1]) << 8));
         if (std::abs(sample) > 1000) ++loud;
     }
     // Far more of the tone was heard than one pass holds: it started again at its end.
