@@ -85,6 +85,8 @@ pass "each icon has the size its folder names"
     pass "the changelog's newest entry is this version" || fail "changelog: $(zcat "$tree/share/doc/duskmere/changelog.gz" | head -1)"
 grep -q "<release version=\"$version\"" "$tree/share/metainfo/io.github.duskmere.Duskmere.metainfo.xml" &&
     pass "the metainfo lists this release" || fail "the metainfo has no release $version"
+zcat "$tree/share/man/man6/duskmere.6.gz" | grep -q "^\.TH DUSKMERE 6 .* \"Duskmere $version\"" &&
+    pass "the manual page is this version's" || fail "the manual page's heading names another version"
 # The licences of everything shipped, the fonts drawn into the title and instructions pictures included.
 for named in "License: Expat" "License: OFL-1.1" "EB Garamond" "Lato"; do
     grep -qF "$named" "$tree/share/doc/duskmere/copyright" || fail "the copyright file does not name $named"
