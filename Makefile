@@ -6,8 +6,10 @@ CTEST := ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error
 DEPS_FOR := test
 # The tests are built unless only playing; a build with them fails without GoogleTest.
 BUILD_TESTS := ON
+# Where `make install` puts the game; DESTDIR, when given, is put in front of it.
+PREFIX := /usr/local
 
-.PHONY: deps build run test stress-test
+.PHONY: deps build run test stress-test install package
 # Each target's steps run in the order written: install, then build, then use.
 .NOTPARALLEL:
 
@@ -29,3 +31,14 @@ test: deps build
 # The whole suite five times over while two busy loops hold both cores; stops at the first failure.
 stress-test: deps build
 	tools/stress-test.sh $(XVFB) $(CTEST)
+
+install: DEPS_FOR := run
+install: BUILD_TESTS := OFF
+install: deps build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+# build/duskmere_<version>_<arch>.deb, through CPack.
+package: DEPS_FOR := package
+package: BUILD_TESTS := OFF
+package: deps build
+	cmake --build $(BUILD_DIR) --target package

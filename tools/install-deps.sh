@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running or testing Duskmere needs, and only those missing.
-# Usage: tools/install-deps.sh run|test
+# Installs the Debian packages that building, running, packaging or testing Duskmere needs, and only those missing.
+# Usage: tools/install-deps.sh run|package|test|art   (art: what the picture and music generators need)
 set -euo pipefail
 
 build_packages=(cmake g++ make pkg-config freeglut3-dev libgl-dev libglu1-mesa-dev libpng-dev libsdl2-mixer-dev)
+package_packages=(dpkg-dev file)
+art_packages=(python3-numpy python3-pil fonts-ebgaramond fonts-lato lame)
 test_packages=(libgtest-dev libx11-dev xvfb xauth xdotool x11-utils imagemagick python3-numpy python3-pil
-  fonts-ebgaramond fonts-lato)
+  fonts-ebgaramond fonts-lato desktop-file-utils appstream lintian)
 
 case "${1:-run}" in
   run) wanted=("${build_packages[@]}") ;;
-  test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  package) wanted=("${build_packages[@]}" "${package_packages[@]}") ;;
+  test) wanted=("${build_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+  art) wanted=("${art_packages[@]}") ;;
+  *) echo "usage: $0 run|package|test|art" >&2; exit 2 ;;
 esac
 
 missing=()
