@@ -7,7 +7,7 @@ DEPS_FOR := test
 # The tests are built unless only playing; a build with them fails without GoogleTest.
 BUILD_TESTS := ON
 
-.PHONY: deps build run test stress-test
+.PHONY: deps build run test stress-test bench
 # Each target's steps run in the order written: install, then build, then use.
 .NOTPARALLEL:
 
@@ -29,3 +29,8 @@ test: deps build
 # The whole suite five times over while two busy loops hold both cores; stops at the first failure.
 stress-test: deps build
 	tools/stress-test.sh $(XVFB) $(CTEST)
+
+# The real game's start-up, frame rates and memory next to bare programs, measured from outside; see
+# docs/benchmarks.md. Never part of test: speed is measured, not asserted.
+bench: deps build
+	$(XVFB) /usr/bin/python3 bench/measure_game.py $(BUILD_DIR)
