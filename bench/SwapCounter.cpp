@@ -13,7 +13,7 @@ namespace {
 
 using SwapBuffers = void (*)(Display*, GLXDrawable);
 
-// Hours of frames at any rate seen here; past it the log stops growing instead of filling the disc.
+// Over an hour of frames at any rate seen here; past it the log stops growing instead of filling the disc.
 constexpr std::uint64_t mostRecords = std::uint64_t(1) << 22;
 
 int logFile = -1;
