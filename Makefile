@@ -9,7 +9,7 @@ BUILD_TESTS := ON
 # Where `make install` puts the game; DESTDIR, when given, is put in front of it.
 PREFIX := /usr/local
 
-.PHONY: deps build run test stress-test install package
+.PHONY: deps build run test stress-test install package bench
 # Each target's steps run in the order written: install, then build, then use.
 .NOTPARALLEL:
 
@@ -42,3 +42,8 @@ package: DEPS_FOR := package
 package: BUILD_TESTS := OFF
 package: deps build
 	cmake --build $(BUILD_DIR) --target package
+
+# The real game's start-up, frame rates and memory next to bare programs, measured from outside; see
+# docs/benchmarks.md. Never part of test: speed is measured, not asserted.
+bench: deps build
+	$(XVFB) /usr/bin/python3 bench/measure_game.py $(BUILD_DIR)
