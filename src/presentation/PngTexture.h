@@ -18,7 +18,8 @@ constexpr unsigned sideEveryDriverTakes = 1024;
 
 // Decodes the file, or gives nothing when it is missing, unreadable, not a PNG, damaged, or wider or taller
 // than largestSide. The header is checked before anything is allocated for the picture, so a file that
-// merely claims an enormous size costs nothing. Safe on any thread.
+// claims more than the driver takes, or far more than its own bytes could hold, costs nothing; nor does
+// running out of memory for a picture that could be real. Safe on any thread.
 DecodedPng decodePng(const char* path, unsigned largestSide);
 
 // Uploads a decoded picture as a new texture bound to GL_TEXTURE_2D: clamped on both axes, linear

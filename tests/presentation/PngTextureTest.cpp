@@ -9,7 +9,6 @@
 #include <fstream>
 #include <iterator>
 #include <vector>
-#include <zlib.h>
 
 namespace fs = std::filesystem;
 
@@ -33,20 +32,6 @@ std::string readBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// A valid PNG whose header claims another size, its checksum made right again.
-std::string withClaimedSize(std::string png, unsigned width, unsigned height)
-{
-    const size_t ihdr = 16; // after the 8-byte signature, the length and the chunk type
-    for (int i = 0; i < 4; ++i) {
-        png[ihdr + i] = static_cast<char>(width >> (24 - 8 * i));
-        png[ihdr + 4 + i] = static_cast<char>(height >> (24 - 8 * i));
-    }
-    const auto crc = crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17);
-    for (int i = 0; i < 4; ++i)
-        png[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
-    return png;
 }
 
 GLint textureParameter(GLenum name)

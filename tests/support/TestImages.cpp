@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <unistd.h>
 #include <vector>
+#include <zlib.h>
 
 namespace fs = std::filesystem;
 
@@ -60,6 +61,19 @@ void writeSplitPng(const std::string& path, int width, int height, Rgba top, Rgb
             rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
     }
     writePng(path, width, height, rgba, false);
+}
+
+std::string withClaimedSize(std::string png, unsigned width, unsigned height)
+{
+    const size_t ihdr = 16; // after the 8-byte signature, the length and the chunk type
+    for (int i = 0; i < 4; ++i) {
+        png[ihdr + i] = static_cast<char>(width >> (24 - 8 * i));
+        png[ihdr + 4 + i] = static_cast<char>(height >> (24 - 8 * i));
+    }
+    const auto crc = crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17);
+    for (int i = 0; i < 4; ++i)
+        png[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+    return png;
 }
 
 void writeBytes(const std::string& path, const std::string& bytes)

@@ -14,6 +14,8 @@ struct Rgba {
 void writeFlatPng(const std::string& path, int width, int height, Rgba colour, bool opaque);
 // Writes a PNG whose top half is top and bottom half is bottom (RGBA), to tell up from down.
 void writeSplitPng(const std::string& path, int width, int height, Rgba top, Rgba bottom);
+// A valid PNG's bytes with its header claiming another size, the header's checksum made right again.
+std::string withClaimedSize(std::string png, unsigned width, unsigned height);
 // Writes raw bytes to a file.
 void writeBytes(const std::string& path, const std::string& bytes);
 
