@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Paints all seventeen of Duskmere's pictures: /usr/bin/python3 tools/make_art.py [--out DIR]."""
+"""Paints all seventeen of Duskmere's pictures and its icons: /usr/bin/python3 tools/make_art.py [--out DIR] [--icons DIR]."""
 
 import argparse
 import os
@@ -10,13 +10,14 @@ sys.dont_write_bytecode = True
 
 import numpy as np  # noqa: E402
 
-from art import canvas, screens, sprites, stages  # noqa: E402
+from art import canvas, icons, screens, sprites, stages  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def paint(out):
+def paint(out, icon_dir):
     os.makedirs(out, exist_ok=True)
+    os.makedirs(icon_dir, exist_ok=True)
 
     def path(name):
         return os.path.join(out, name)
@@ -38,12 +39,18 @@ def paint(out):
     canvas.save_rgba(path("body.png"), *sprites.body())
     canvas.save_rgb(path("background.png"), sprites.veil())
 
+    for size in icons.SIZES:
+        canvas.save_rgba(os.path.join(icon_dir, f"duskmere-{size}.png"), *icons.icon(size))
+
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--out", default=os.path.join(os.path.dirname(HERE), "images"),
                         help="folder to write the pictures into (default: images/ beside tools/)")
-    paint(parser.parse_args().out)
+    parser.add_argument("--icons", default=os.path.join(os.path.dirname(HERE), "data", "icons"),
+                        help="folder to write the icons into (default: data/icons/ beside tools/)")
+    args = parser.parse_args()
+    paint(args.out, args.icons)
 
 
 if __name__ == "__main__":

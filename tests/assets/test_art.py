@@ -13,10 +13,13 @@ from PIL import Image
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 GENERATOR = os.path.join(ROOT, "tools", "make_art.py")
 COMMITTED = os.path.join(ROOT, "images")
+COMMITTED_ICONS = os.path.join(ROOT, "data", "icons")
 
 WINDOW = ["titlescreen.png", "instructions.png", "background.png"] + [
     f"bg{kind}-{look}.png" for kind in (1, 2, 3) for look in ("dark", "source", "full")]
 SPRITES = ["wing.png", "wing2.png", "overlay.png", "light.png", "body.png"]
+ICON_SIZES = (48, 64, 128, 256)
+ICONS = [f"duskmere-{size}.png" for size in ICON_SIZES]
 
 # Where the game hides each stage's light, in playfield units (x -50..50, y 0..75, y up).
 SOURCES = {1: (-14.35546875, 63.57421875), 2: (5.37109375, 54.98046875), 3: (12.3046875, 21.58203125)}
@@ -40,8 +43,10 @@ class ArtTest(unittest.TestCase):
     def setUpClass(cls):
         cls.tmp = tempfile.TemporaryDirectory()
         cls.runs = [os.path.join(cls.tmp.name, name) for name in ("first", "second")]
+        cls.icon_runs = [os.path.join(run, "icons") for run in cls.runs]
         # Two runs side by side: they must agree byte for byte however the work is scheduled.
-        jobs = [subprocess.Popen([sys.executable, GENERATOR, "--out", out], cwd=cls.tmp.name) for out in cls.runs]
+        jobs = [subprocess.Popen([sys.executable, GENERATOR, "--out", os.path.join(run, "images"), "--icons", icons],
+                                 cwd=cls.tmp.name) for run, icons in zip(cls.runs, cls.icon_runs)]
         codes = [job.wait() for job in jobs]
         if any(codes):
             raise RuntimeError(f"the generator failed: exit codes {codes}")
@@ -50,24 +55,33 @@ class ArtTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.tmp.cleanup()
 
-    def made(self, name):
-        return os.path.join(self.runs[0], name)
+    def made(self, name, run=0):
+        return os.path.join(self.runs[run], "images", name)
+
+    def made_icon(self, name, run=0):
+        return os.path.join(self.icon_runs[run], name)
 
     def test_runs_give_identical_bytes(self):
-        self.assertEqual(sorted(os.listdir(self.runs[0])), sorted(WINDOW + SPRITES))
-        for name in WINDOW + SPRITES:
-            with open(self.made(name), "rb") as a, open(os.path.join(self.runs[1], name), "rb") as b:
-                self.assertEqual(a.read(), b.read(), name)
+        self.assertEqual(sorted(os.listdir(os.path.join(self.runs[0], "images"))), sorted(WINDOW + SPRITES))
+        self.assertEqual(sorted(os.listdir(self.icon_runs[0])), sorted(ICONS))
+        pairs = [(self.made(name), self.made(name, 1)) for name in WINDOW + SPRITES]
+        pairs += [(self.made_icon(name), self.made_icon(name, 1)) for name in ICONS]
+        for first, second in pairs:
+            with open(first, "rb") as a, open(second, "rb") as b:
+                self.assertEqual(a.read(), b.read(), first)
 
     def test_committed_pictures_match_the_generator(self):
         # numpy picks its vector code by CPU, so another machine may round a handful of values the other
         # way. A stale picture differs in far more places than that, and by far more than a level or two.
-        for name in WINDOW + SPRITES:
-            with Image.open(os.path.join(COMMITTED, name)) as kept, Image.open(self.made(name)) as fresh:
-                self.assertEqual((kept.mode, kept.size), (fresh.mode, fresh.size), name)
+        pairs = [(os.path.join(COMMITTED, name), self.made(name)) for name in WINDOW + SPRITES]
+        pairs += [(os.path.join(COMMITTED_ICONS, name), self.made_icon(name)) for name in ICONS]
+        for kept_path, fresh_path in pairs:
+            with self.subTest(picture=os.path.basename(kept_path)), Image.open(kept_path) as kept, \
+                    Image.open(fresh_path) as fresh:
+                self.assertEqual((kept.mode, kept.size), (fresh.mode, fresh.size))
                 diff = np.abs(np.asarray(kept, np.int16) - np.asarray(fresh, np.int16))
-                self.assertLessEqual(int(diff.max()), 2, name)
-                self.assertLess(np.count_nonzero(diff), diff.size // 10000 + 1, name)
+                self.assertLessEqual(int(diff.max()), 2)
+                self.assertLess(np.count_nonzero(diff), diff.size // 10000 + 1)
 
     def test_formats_and_sizes(self):
         for name in WINDOW:
@@ -80,6 +94,20 @@ class ArtTest(unittest.TestCase):
                 self.assertIn(w, (64, 128, 256, 512, 1024), name)
         total = sum(os.path.getsize(self.made(name)) for name in WINDOW + SPRITES)
         self.assertLess(total, 5_000_000)
+
+    def test_icons_are_square_with_transparent_corners_and_an_opaque_centre(self):
+        for size, name in zip(ICON_SIZES, ICONS):
+            with self.subTest(icon=name), Image.open(self.made_icon(name)) as im:
+                self.assertEqual((im.format, im.mode, im.size), ("PNG", "RGBA", (size, size)))
+                a = np.asarray(im, np.float32)[..., 3] / 255.0
+                yy, xx = np.mgrid[0:size, 0:size]
+                r = np.hypot(xx + 0.5 - size / 2, yy + 0.5 - size / 2) / (size / 2)
+                self.assertEqual(a[r > 1.0].max(), 0.0, "the corners stay clear")
+                self.assertEqual(a[r < 0.8].min(), 1.0, "the creature sits on an opaque backdrop")
+                # A near-white creature on a dark ground reads on a light desktop and a dark one alike.
+                grey = np.asarray(im.convert("RGB"), np.float32) @ np.array([0.2126, 0.7152, 0.0722], np.float32)
+                self.assertGreater(grey.max(), 230)
+                self.assertLess(grey[(r > 0.8) & (r < 0.95)].mean(), 70)
 
     def test_source_is_lit_at_its_point_and_nowhere_else(self):
         yy, xx = np.mgrid[0:768, 0:1024]

@@ -60,21 +60,6 @@ def lake():
     return s
 
 
-def _creature(image, cx, cy, unit):
-    """Lays the game's own creature sprites over a picture, at unit pixels per playfield unit."""
-    def paste(rgb, alpha, w, h, x, y, strength):
-        sprite = Image.fromarray(np.dstack([rgb, np.clip(alpha * 255 * strength, 0, 255).astype(np.uint8)]), "RGBA")
-        sprite = sprite.resize((max(1, int(round(w * unit))), max(1, int(round(h * unit)))), Image.BICUBIC)
-        image.alpha_composite(sprite, (int(round(x - sprite.width / 2)), int(round(y - sprite.height / 2))))
-
-    wing_rgb, wing_a = sprites.wing()
-    span = 3.6
-    paste(wing_rgb, wing_a, span, 10, cx - unit * (1 + span / 2), cy, 0.55)
-    paste(wing_rgb[:, ::-1], wing_a[:, ::-1], span, 10, cx + unit * (1 + span / 2), cy, 0.55)
-    paste(*sprites.body(), 12, 15, cx, cy + 2 * unit, 0.9)
-    paste(*sprites.light(), 10, 14, cx, cy, 0.9)
-
-
 def _text(size, items):
     """Lettering as a coverage mask: items are (text, font path, pixel size, centre x, baseline y)."""
     image = Image.new("L", size, 0)
@@ -94,7 +79,7 @@ def _letter(base, mask, colour, glow_colour, glow_sigma, glow_strength):
 
 def title(scene):
     picture = Image.fromarray(scene.render(TITLE_LOOK)).convert("RGBA")
-    _creature(picture, CREATURE[0], CREATURE[1], 6.0)
+    sprites.creature(picture, CREATURE[0], CREATURE[1], 6.0)
     base = np.asarray(picture.convert("RGB"))
     mask = _text((W, H), [("Duskmere", SERIF, 160, 512, 250)])
     base = _letter(base, mask, (0.97, 0.91, 0.8), (1.0, 0.72, 0.42), 18, 0.45)

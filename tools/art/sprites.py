@@ -1,6 +1,7 @@
 """The creature's sprites (wings, body, light, halo) and the veil that hides each stage."""
 
 import numpy as np
+from PIL import Image
 
 from .canvas import H, W, coords, encode, fbm, linear, mix, smoothstep, tonemap
 
@@ -107,6 +108,21 @@ def body():
     colour = mix(linear("#d8c8ff"), linear("#fff4dc"), smoothstep(-2.5, 1.5, v))
     colour = mix(colour, linear("#fffdf6"), shape * np.exp(-((v - 1.8) / 1.2) ** 2))
     return encode(colour), alpha
+
+
+def creature(image, cx, cy, unit):
+    """Lays the creature's own sprites over an RGBA picture, at unit pixels per playfield unit."""
+    def paste(rgb, alpha, w, h, x, y, strength):
+        sprite = Image.fromarray(np.dstack([rgb, np.clip(alpha * 255 * strength, 0, 255).astype(np.uint8)]), "RGBA")
+        sprite = sprite.resize((max(1, int(round(w * unit))), max(1, int(round(h * unit)))), Image.BICUBIC)
+        image.alpha_composite(sprite, (int(round(x - sprite.width / 2)), int(round(y - sprite.height / 2))))
+
+    wing_rgb, wing_a = wing()
+    span = 3.6
+    paste(wing_rgb, wing_a, span, 10, cx - unit * (1 + span / 2), cy, 0.55)
+    paste(wing_rgb[:, ::-1], wing_a[:, ::-1], span, 10, cx + unit * (1 + span / 2), cy, 0.55)
+    paste(*body(), 12, 15, cx, cy + 2 * unit, 0.9)
+    paste(*light(), 10, 14, cx, cy, 0.9)
 
 
 def veil():
