@@ -26,10 +26,14 @@ def smoothstep(e0, e1, x):
     return t * t * (3.0 - 2.0 * t)
 
 
+def decode(c):
+    """sRGB values in 0..1 as linear light."""
+    return np.where(c <= 0.04045, c / 12.92, ((c + 0.055) / 1.055) ** 2.4).astype(np.float32)
+
+
 def linear(hex_colour):
     """An sRGB hex colour as a linear-light float triple."""
-    c = np.array([int(hex_colour[i:i + 2], 16) for i in (1, 3, 5)], np.float32) / 255.0
-    return np.where(c <= 0.04045, c / 12.92, ((c + 0.055) / 1.055) ** 2.4).astype(np.float32)
+    return decode(np.array([int(hex_colour[i:i + 2], 16) for i in (1, 3, 5)], np.float32) / 255.0)
 
 
 def mix(a, b, t):
@@ -160,18 +164,19 @@ def bezier(p0, p1, p2, p3, n=24):
     return ((1 - t) ** 3 * p0 + 3 * (1 - t) ** 2 * t * p1 + 3 * (1 - t) * t * t * p2 + t ** 3 * p3)
 
 
-def tonemap(lin):
-    """Soft shoulder so bright glows roll off instead of clipping, then sRGB encoding to bytes."""
-    x = 1.0 - np.exp(-np.maximum(lin, 0.0))
+def _srgb_bytes(x):
     s = np.where(x <= 0.0031308, x * 12.92, 1.055 * np.power(x, 1.0 / 2.4) - 0.055)
     return np.clip(np.round(s * 255.0), 0, 255).astype(np.uint8)
+
+
+def tonemap(lin):
+    """Soft shoulder so bright glows roll off instead of clipping, then sRGB encoding to bytes."""
+    return _srgb_bytes(1.0 - np.exp(-np.maximum(lin, 0.0)))
 
 
 def encode(lin):
     """Plain sRGB encoding of linear values in 0..1 (no tone curve), for sprites and text."""
-    x = np.clip(lin, 0.0, 1.0)
-    s = np.where(x <= 0.0031308, x * 12.92, 1.055 * np.power(x, 1.0 / 2.4) - 0.055)
-    return np.clip(np.round(s * 255.0), 0, 255).astype(np.uint8)
+    return _srgb_bytes(np.clip(lin, 0.0, 1.0))
 
 
 def save_rgb(path, rgb8):

@@ -7,7 +7,7 @@ from PIL import Image, ImageDraw, ImageFont
 
 from .canvas import H, W, Sketch, bezier, blur, fbm, fbm1d, rng, smoothstep
 from .scene import LOOKS, Scene
-from .shapes import Tree, bark, below, blades, canopy, conifers, crowns, ridge
+from .shapes import Tree, bark, below, blades, broadleaf, canopy, fir, ridge, treeline
 from . import sprites
 
 SERIF = "/usr/share/fonts/opentype/ebgaramond/EBGaramond12-Regular.otf"
@@ -29,9 +29,9 @@ def lake():
     s.add(below(far, 2.2), "#7d80bc", 0.08, texture=0.1)
     s.add_mist(440, 40, 0.5, 0.15, 1)
     sides = 492 - 230 * np.exp(-((x + 60) / 300.0) ** 2) - 200 * np.exp(-((x - 1100) / 290.0) ** 2)
-    sides = crowns(sides + 4 * fbm1d(72, 40, 4), 75, 26, 280, 760, (8, 18), (1.4, 2.2))
-    sides = conifers(sides, 73, 70, -20, 400, (24, 70), (0.22, 0.32))
-    sides = conifers(sides, 74, 70, 640, W + 20, (24, 70), (0.22, 0.32))
+    sides = treeline(sides + 4 * fbm1d(72, 40, 4), 75, 26, 280, 760, (8, 18), (1.4, 2.2), broadleaf)
+    sides = treeline(sides, 73, 70, -20, 400, (24, 70), (0.22, 0.32), fir)
+    sides = treeline(sides, 74, 70, 640, W + 20, (24, 70), (0.22, 0.32), fir)
     s.add(below(sides, 1.0), "#3e5a6a", 0.35)
     s.add_water(waterline, 0.45, "#1f3d4c", 76)
     s.add_mist(505, 18, 0.6, 0.5, 2, scale=70)

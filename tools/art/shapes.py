@@ -5,7 +5,7 @@ import math
 import numpy as np
 from PIL import Image, ImageDraw
 
-from .canvas import H, W, Sketch, blur, coords, fbm, fbm1d, mix, rng, smoothstep
+from .canvas import H, W, Sketch, blur, coords, decode, fbm, fbm1d, mix, rng, smoothstep
 
 XX, YY = coords()
 
@@ -19,41 +19,41 @@ def below(line, soft=0.7):
     return smoothstep(-soft, soft, YY - line[None, :])
 
 
-def conifers(line, seed, count, x0, x1, height, width):
-    """Raises a ridgeline into a row of pointed firs, each with a slightly ragged outline."""
-    r = rng(seed)
-    x = np.arange(W, dtype=np.float32)
+def fir(seed):
+    """A pointed fir, its outline ragged and notched down each side into tiers of drooping branches."""
     jag = fbm1d(seed + 1, 5, 3)
-    top = line.copy()
-    for _ in range(count):
-        cx = r.uniform(x0, x1)
-        h = r.uniform(*height)
-        w = h * r.uniform(*width)
-        u = np.abs(x - cx) / w
-        inside = u < 1
-        # Notches down each side read as tiers of drooping branches rather than a bare triangle.
-        tiers = np.abs(((x - cx) / (w * 0.22) + r.random()) % 1.0 - 0.5) * 2.0
-        profile = h * (np.clip(1.0 - u, 0.0, 1.0) ** 1.15 * (1.0 + 0.12 * jag) - 0.32 * u * (1.0 - u) * tiers)
-        base = line[int(np.clip(cx, 0, W - 1))]
-        top = np.where(inside, np.minimum(top, base - profile), top)
-    return top
+
+    def profile(d, w, h, r):
+        u = np.abs(d) / w
+        tiers = np.abs((d / (w * 0.22) + r.random()) % 1.0 - 0.5) * 2.0
+        return h * (np.clip(1.0 - u, 0.0, 1.0) ** 1.15 * (1.0 + 0.12 * jag) - 0.32 * u * (1.0 - u) * tiers)
+    return profile
 
 
-def crowns(line, seed, count, x0, x1, height, width):
-    """Raises a ridgeline into a row of rounded broadleaf crowns."""
+def broadleaf(seed):
+    """A rounded, lumpy broadleaf crown."""
+    lumpy = fbm1d(seed + 2, 14, 4)
+
+    def profile(d, w, h, r):
+        u = d / w
+        return h * np.sqrt(np.clip(1.0 - u * u, 0.0, 1.0)) * (1.0 + 0.18 * lumpy)
+    return profile
+
+
+def treeline(line, seed, count, x0, x1, height, width, kind):
+    """Raises a ridgeline into a row of trees; kind (fir or broadleaf) gives each tree's height above the line."""
     r = rng(seed)
     x = np.arange(W, dtype=np.float32)
-    lumpy = fbm1d(seed + 2, 14, 4)
+    profile = kind(seed)
     top = line.copy()
     for _ in range(count):
         cx = r.uniform(x0, x1)
         h = r.uniform(*height)
         w = h * r.uniform(*width)
-        u = (x - cx) / w
-        inside = np.abs(u) < 1
-        profile = h * np.sqrt(np.clip(1.0 - u * u, 0.0, 1.0)) * (1.0 + 0.18 * lumpy)
+        d = x - cx
+        inside = np.abs(d) / w < 1
         base = line[int(np.clip(cx, 0, W - 1))]
-        top = np.where(inside, np.minimum(top, base - profile), top)
+        top = np.where(inside, np.minimum(top, base - profile(d, w, h, r)), top)
     return top
 
 
@@ -208,5 +208,4 @@ def specks(seed, count, top, horizon, palette, size=4.0, drifts=14, span=(0, W))
         rad = max(0.8, size * k * r.uniform(0.6, 1.2))
         sketch.ellipse(x, y, rad, rad * 0.8)
         draw.ellipse([x - rad - 1, y - rad - 1, x + rad + 1, y + rad + 1], fill=colour)
-    c = np.asarray(paint, np.float32) / 255.0
-    return sketch.mask(), np.where(c <= 0.04045, c / 12.92, ((c + 0.055) / 1.055) ** 2.4).astype(np.float32)
+    return sketch.mask(), decode(np.asarray(paint, np.float32) / 255.0)

@@ -6,7 +6,8 @@ import numpy as np
 
 from .canvas import H, W, Sketch, bezier, blur, fbm, fbm1d, glow, linear, mix, playfield_to_pixel, rng, smoothstep
 from .scene import Scene
-from .shapes import XX, YY, Tree, bark, below, blades, canopy, conifers, crowns, ridge, shadows, specks, tufts
+from .shapes import (XX, YY, Tree, bark, below, blades, broadleaf, canopy, fir, ridge, shadows, specks, treeline,
+                     tufts)
 
 # Where the game hides each stage's light, in playfield units; every scene is composed around its point.
 SOURCES = {1: (-14.35546875, 63.57421875), 2: (5.37109375, 54.98046875), 3: (12.3046875, 21.58203125)}
@@ -24,11 +25,11 @@ def lantern_tree():
     s.add_mist(410, 45, 0.5, 0.15, 1)
 
     hills = ridge(12, 446, 20, 220)
-    hills = crowns(hills, 13, 40, 430, W + 40, (16, 34), (1.2, 2.2))
+    hills = treeline(hills, 13, 40, 430, W + 40, (16, 34), (1.2, 2.2), broadleaf)
     s.add(below(hills, 1.3), "#52767e", 0.3)
 
     shore = ridge(14, 468, 3, 120)
-    shore = conifers(shore, 15, 55, 520, W + 30, (18, 62), (0.22, 0.34))
+    shore = treeline(shore, 15, 55, 520, W + 30, (18, 62), (0.22, 0.34), fir)
     s.add(below(shore, 0.8), "#36604a", 0.45)
     s.add_water(waterline, 0.5, "#1f3d4c", 16)
     s.add_mist(478, 16, 0.55, 0.55, 2, scale=70)
@@ -116,8 +117,8 @@ def cottage():
     s.add_mist(345, 40, 0.5, 0.15, 1)
 
     hills = ridge(32, 372, 16, 200)
-    hills = crowns(hills, 33, 30, -40, 300, (14, 30), (1.2, 2.0))
-    hills = conifers(hills, 34, 24, 760, W + 30, (20, 48), (0.25, 0.35))
+    hills = treeline(hills, 33, 30, -40, 300, (14, 30), (1.2, 2.0), broadleaf)
+    hills = treeline(hills, 34, 24, 760, W + 30, (20, 48), (0.25, 0.35), fir)
     s.add(below(hills, 1.3), "#52708e", 0.28)
     s.add_mist(395, 30, 0.55, 0.35, 2)
 
@@ -240,12 +241,12 @@ def meadow():
     s.add_mist(380, 40, 0.5, 0.15, 1)
 
     forest = ridge(52, 410, 10, 200)
-    forest = conifers(forest, 53, 110, -30, W + 30, (24, 70), (0.22, 0.33))
+    forest = treeline(forest, 53, 110, -30, W + 30, (24, 70), (0.22, 0.33), fir)
     s.add(below(forest, 1.4), "#4a6e78", 0.22)
     s.add_mist(425, 22, 0.55, 0.26, 4)
     edge = ridge(65, 446, 4, 120)
-    edge = conifers(edge, 66, 40, -30, 420, (30, 96), (0.24, 0.34))
-    edge = conifers(edge, 67, 26, 660, W + 30, (30, 90), (0.24, 0.34))
+    edge = treeline(edge, 66, 40, -30, 420, (30, 96), (0.24, 0.34), fir)
+    edge = treeline(edge, 67, 26, 660, W + 30, (30, 90), (0.24, 0.34), fir)
     s.add(below(edge, 0.9), "#30584a", 0.36)
     s.add_mist(446, 18, 0.55, 0.4, 2)
 
