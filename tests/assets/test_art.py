@@ -89,9 +89,9 @@ class ArtTest(unittest.TestCase):
                 self.assertEqual((im.format, im.mode, im.size), ("PNG", "RGB", (1024, 768)), name)
         for name in SPRITES:
             with Image.open(self.made(name)) as im:
-                w, h = im.size
-                self.assertEqual((im.format, im.mode, w), ("PNG", "RGBA", h), name)
-                self.assertIn(w, (64, 128, 256, 512, 1024), name)
+                self.assertEqual((im.format, im.mode), ("PNG", "RGBA"), name)
+                for side in im.size:
+                    self.assertIn(side, (64, 128, 256, 512, 1024), name)
         total = sum(os.path.getsize(self.made(name)) for name in WINDOW + SPRITES)
         self.assertLess(total, 5_000_000)
 
@@ -124,14 +124,40 @@ class ArtTest(unittest.TestCase):
                 self.assertGreater(full.mean(), dark.mean() + 50)
 
     def test_glows_fade_to_nothing_before_the_edges(self):
-        for name, centre in (("overlay.png", 0.6), ("light.png", 0.9), ("body.png", 0.8)):
+        for name, centre in (("overlay.png", 0.5), ("light.png", 0.9), ("body.png", 0.8)):
             with self.subTest(sprite=name):
                 a = alpha(self.made(name))
-                n = a.shape[0]
-                yy, xx = np.mgrid[0:n, 0:n]
-                r = np.hypot(xx + 0.5 - n / 2, yy + 0.5 - n / 2) / (n / 2)
-                self.assertGreater(a[n // 2 - 2:n // 2 + 2, n // 2 - 2:n // 2 + 2].mean(), centre)
+                h, w = a.shape
+                yy, xx = np.mgrid[0:h, 0:w]
+                r = np.hypot((xx + 0.5) / (w / 2) - 1, (yy + 0.5) / (h / 2) - 1)
+                self.assertGreater(a[h // 2 - 2:h // 2 + 2, w // 2 - 2:w // 2 + 2].mean(), centre)
                 self.assertEqual(a[r > 0.95].max(), 0.0)
+
+    def test_halo_fades_into_the_veil_by_the_edge_of_the_light_disc(self):
+        # The game's light disc ends two thirds of the way from the halo's middle to its edge. By then the
+        # halo must be opaque and of the veil's own colour, so that the disc's hard rim cannot be seen.
+        with Image.open(self.made("overlay.png")) as im:
+            halo = np.asarray(im, np.float32)
+        with Image.open(self.made("background.png")) as im:
+            veil = np.asarray(im, np.float32).reshape(-1, 3).mean(axis=0)
+        n = halo.shape[0]
+        yy, xx = np.mgrid[0:n, 0:n]
+        r = np.hypot(xx + 0.5 - n / 2, yy + 0.5 - n / 2) / (n / 2)
+        a = halo[..., 3] / 255.0
+        rim = (r > 0.64) & (r < 0.69)
+        self.assertGreater(a[rim].min(), 0.97)
+        self.assertLess(np.abs(halo[rim][:, :3].mean(axis=0) - veil).max(), 3.0)
+        # Laid over a plain stage, as the game blends it, the light falls off steadily from the middle to
+        # the rim: no ring is brighter than the one inside it.
+        stage = 128.0
+        lit = (stage * (1 - a[..., None]) + halo[..., :3] * a[..., None]) @ np.array([0.2126, 0.7152, 0.0722])
+        rings = [lit[(r >= lo) & (r < lo + 0.05)].mean() for lo in np.arange(0.0, 0.65, 0.05)]
+        self.assertTrue(all(b <= c + 0.5 for c, b in zip(rings, rings[1:])), rings)
+        self.assertGreater(rings[0], stage + 40)
+        # In the middle it is light: warm, and thin enough that the stage shows through.
+        middle = halo[r < 0.05]
+        self.assertLess(middle[:, 3].mean() / 255.0, 0.8)
+        self.assertGreater(middle[:, 0].mean(), middle[:, 2].mean() + 20)
 
     def test_wings_are_rooted_at_their_inner_edge(self):
         for name, root in (("wing.png", "right"), ("wing2.png", "left")):
@@ -139,11 +165,11 @@ class ArtTest(unittest.TestCase):
                 a = alpha(self.made(name))
                 if root == "left":
                     a = a[:, ::-1]
-                n = a.shape[1]
-                self.assertGreater(a[n // 2 - 4:n // 2 + 4, -2:].mean(), 0.5)
+                h, w = a.shape
+                self.assertGreater(a[h // 2 - 4:h // 2 + 4, -2:].mean(), 0.5)
                 self.assertLess(a[:, :4].sum(), 0.05 * a[:, -4:].sum() + 1.0)
                 columns = a.sum(axis=0)
-                self.assertGreater(columns[n // 2:].sum(), columns[:n // 2].sum())
+                self.assertGreater(columns[w // 2:].sum(), columns[:w // 2].sum())
 
     def test_veil_is_near_black_but_not_flat(self):
         veil = luminance(self.made("background.png"))

@@ -138,10 +138,11 @@ void DrawingTest::TearDown()
 }
 
 void DrawingTest::useImages(const std::map<std::string, Rgba>& overrides,
-                            const std::set<std::string>& missing)
+                            const std::set<std::string>& missing,
+                            const std::map<std::string, std::string>& copies)
 {
     images.reset();
-    images = std::make_unique<FixtureImages>(overrides, missing);
+    images = std::make_unique<FixtureImages>(overrides, missing, copies);
     delete pictureBank;
     pictureBank = new PictureBank();
 }

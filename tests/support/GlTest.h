@@ -46,8 +46,9 @@ class DrawingTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
-    // Rebuilds the picture bank from fixture pictures with these colours or missing files.
-    void useImages(const std::map<std::string, Rgba>& overrides, const std::set<std::string>& missing = {});
+    // Rebuilds the picture bank from fixture pictures with these colours, missing files or copied files.
+    void useImages(const std::map<std::string, Rgba>& overrides, const std::set<std::string>& missing = {},
+                   const std::map<std::string, std::string>& copies = {});
     static Rgba colour(const std::string& name) { return FixtureImages::defaultColour(name); }
 
     std::unique_ptr<FixtureImages> images;

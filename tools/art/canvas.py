@@ -179,6 +179,16 @@ def encode(lin):
     return _srgb_bytes(np.clip(lin, 0.0, 1.0))
 
 
+def downsample(rgb, alpha, factor):
+    """Averages a picture painted factor times too large down to size, in premultiplied form so that
+    transparent pixels lend no colour to the edges they border."""
+    h, w = alpha.shape[0] // factor, alpha.shape[1] // factor
+    premultiplied = np.concatenate([rgb * alpha[..., None], alpha[..., None]], -1)
+    small = premultiplied.reshape(h, factor, w, factor, 4).mean(axis=(1, 3))
+    a = small[..., 3]
+    return small[..., :3] / np.maximum(a, 1e-6)[..., None], a
+
+
 def save_rgb(path, rgb8):
     Image.fromarray(rgb8, "RGB").save(path, compress_level=6)
 
