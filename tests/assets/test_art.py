@@ -12,6 +12,10 @@ from PIL import Image
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 GENERATOR = os.path.join(ROOT, "tools", "make_art.py")
+# The source tree is no place for byte-code caches.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+from art.sources import source_points  # noqa: E402
 COMMITTED = os.path.join(ROOT, "images")
 COMMITTED_ICONS = os.path.join(ROOT, "data", "icons")
 
@@ -22,7 +26,7 @@ ICON_SIZES = (48, 64, 128, 256)
 ICONS = [f"duskmere-{size}.png" for size in ICON_SIZES]
 
 # Where the game hides each stage's light, in playfield units (x -50..50, y 0..75, y up).
-SOURCES = {1: (-14.35546875, 63.57421875), 2: (5.37109375, 54.98046875), 3: (12.3046875, 21.58203125)}
+SOURCES = source_points()
 
 
 def to_pixel(x, y):
@@ -176,6 +180,40 @@ class ArtTest(unittest.TestCase):
         self.assertLess(veil.mean(), 16)
         self.assertLess(np.percentile(veil, 99), 30)
         self.assertGreater(veil.std(), 1.0)
+
+
+class SourcePointsTest(unittest.TestCase):
+    """The art reads the hidden lights from the game's own table, however it is laid out."""
+
+    def read(self, text):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "Stage.cpp")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+            return source_points(path)
+
+    def test_the_table_is_read_whatever_its_layout(self):
+        expected = {1: (-14.35546875, 63.57421875), 2: (5.37109375, 54.98046875), 3: (12.3046875, 21.58203125)}
+        layouts = [
+            "constexpr SourcePoint sourcePoints[] = {{-14.35546875f, 63.57421875f}, {5.37109375f, 54.98046875f}, "
+            "{12.3046875f, 21.58203125f}};",
+            "constexpr SourcePoint sourcePoints [ ] =\n{\n    { -14.35546875f ,63.57421875f },\n"
+            "    {5.37109375f, 54.98046875f},\n    {12.3046875f,\n     21.58203125f}\n} ;\n",
+            "// before\nconstexpr SourcePoint sourcePoints[] = {{-14.35546875, 63.57421875}, {5.37109375F, "
+            "54.98046875F}, {12.3046875, 21.58203125}};\n// after {1.0f, 2.0f};",
+        ]
+        for layout in layouts:
+            with self.subTest(layout=layout):
+                self.assertEqual(self.read(layout), expected)
+
+    def test_a_missing_or_odd_table_fails_loudly(self):
+        for text in ("constexpr double arrivalRadiusSquared = 25;",
+                     "constexpr SourcePoint sourcePoints[] = {{1.0f, 2.0f}, {3.0f, 4.0f}};",
+                     "constexpr SourcePoint sourcePoints[] = {{1.0f, 2.0f}, {3.0f, 4.0f}, {5.0f, x}};"):
+            with self.subTest(text=text), self.assertRaises(ValueError):
+                self.read(text)
+        with self.assertRaises(OSError):
+            source_points(os.path.join(ROOT, "no-such-file.cpp"))
 
 
 if __name__ == "__main__":

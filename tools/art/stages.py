@@ -8,6 +8,7 @@ from .canvas import H, W, Sketch, bezier, blur, fbm, fbm1d, glow, linear, mix, p
 from .scene import Scene
 from .shapes import (XX, YY, Tree, below, blades, broadleaf, canopy, fir, plant, ridge, shadows, specks, strands,
                      treeline, tufts)
+from .sources import source_points
 
 # Where the moon lies in each stage, for leaves and bark lit from its side: right and up, or left and up.
 MOONWARD = (0.6, -0.8)
@@ -16,7 +17,7 @@ MOONWARD_LEFT = (-0.6, -0.8)
 SUNWARD = (0.9, -0.4)
 
 # Where the game hides each stage's light, in playfield units; every scene is composed around its point.
-SOURCES = {1: (-14.35546875, 63.57421875), 2: (5.37109375, 54.98046875), 3: (12.3046875, 21.58203125)}
+SOURCES = source_points()
 
 
 def lantern_tree():
