@@ -35,7 +35,7 @@ y, x = np.unravel_index(np.argmax(np.asarray(grey)), grey.size[::-1])
 print(x, y)
 PY
 }
-# How many pixels are lit: a woken creature's disc opens a wide bright area through the veil.
+# How many pixels are lit: a woken creature's light opens a pool through the veil.
 lit_pixels() {
     /usr/bin/python3 -c "import sys, numpy as np; from PIL import Image; \
 print(int((np.asarray(Image.open(sys.argv[1]).convert('L')) > 40).sum()))" "$1"
@@ -52,17 +52,25 @@ press 1 900 700
 sleep 0.5
 
 for stage in 1 2 3; do
-    for attempt in $(seq 8); do
+    # Measured once, before any press: a press that misses leaves the creature asleep, but one that wakes
+    # it late would make a later probe look awake already. On a busy machine the new stage and the raised
+    # glow may take a moment to show: wait for the sleeping creature's light.
+    for _ in $(seq 20); do
         shot probe
+        asleep=$(lit_pixels "$shots/probe.png")
+        ((asleep > 1000)) && break
+        sleep 0.3
+    done
+    for attempt in $(seq 8); do
         read -r x y < <(brightest "$shots/probe.png")
         press 1 "$x" "$y"
         sleep 1.5
         shot "stage$stage-disc"
-        asleep=$(lit_pixels "$shots/probe.png")
         lit=$(lit_pixels "$shots/stage$stage-disc.png")
         echo "stage $stage, attempt $attempt: $asleep lit pixels asleep, $lit after the click" >&2
-        ((lit > asleep + 8000)) && break
+        ((lit > asleep + 6000)) && break
         [[ $attempt -lt 8 ]] || { echo "could not wake the creature on stage $stage" >&2; exit 1; }
+        cp "$shots/stage$stage-disc.png" "$shots/probe.png"
     done
     press 3 512 384
     sleep 1.2

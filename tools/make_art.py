@@ -1,5 +1,8 @@
 #!/usr/bin/python3
-"""Paints all seventeen of Duskmere's pictures and its icons: /usr/bin/python3 tools/make_art.py [--out DIR] [--icons DIR]."""
+"""Paints Duskmere's seventeen pictures and its icons.
+
+Usage: /usr/bin/python3 tools/make_art.py [--out DIR] [--icons DIR]
+"""
 
 import argparse
 import os
@@ -34,10 +37,11 @@ def paint(out, icon_dir):
     rgb, alpha = sprites.wing()
     canvas.save_rgba(path("wing.png"), rgb, alpha)
     canvas.save_rgba(path("wing2.png"), np.ascontiguousarray(rgb[:, ::-1]), np.ascontiguousarray(alpha[:, ::-1]))
-    canvas.save_rgba(path("overlay.png"), *sprites.halo())
+    veil = sprites.veil()
+    canvas.save_rgb(path("background.png"), veil)
+    canvas.save_rgba(path("overlay.png"), *sprites.halo(veil))
     canvas.save_rgba(path("light.png"), *sprites.light())
     canvas.save_rgba(path("body.png"), *sprites.body())
-    canvas.save_rgb(path("background.png"), sprites.veil())
 
     for size in icons.SIZES:
         canvas.save_rgba(os.path.join(icon_dir, f"duskmere-{size}.png"), *icons.icon(size))

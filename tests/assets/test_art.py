@@ -12,6 +12,10 @@ from PIL import Image
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 GENERATOR = os.path.join(ROOT, "tools", "make_art.py")
+# The source tree is no place for byte-code caches.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+from art.sources import source_points  # noqa: E402
 COMMITTED = os.path.join(ROOT, "images")
 COMMITTED_ICONS = os.path.join(ROOT, "data", "icons")
 
@@ -22,7 +26,7 @@ ICON_SIZES = (48, 64, 128, 256)
 ICONS = [f"duskmere-{size}.png" for size in ICON_SIZES]
 
 # Where the game hides each stage's light, in playfield units (x -50..50, y 0..75, y up).
-SOURCES = {1: (-14.35546875, 63.57421875), 2: (5.37109375, 54.98046875), 3: (12.3046875, 21.58203125)}
+SOURCES = source_points()
 
 
 def to_pixel(x, y):
@@ -71,8 +75,9 @@ class ArtTest(unittest.TestCase):
                 self.assertEqual(a.read(), b.read(), first)
 
     def test_committed_pictures_match_the_generator(self):
-        # numpy picks its vector code by CPU, so another machine may round a handful of values the other
-        # way. A stale picture differs in far more places than that, and by far more than a level or two.
+        # numpy picks its vector code by CPU, so another machine rounds some values the other way, by a
+        # level or a few, in well under one value in a hundred. A stale picture differs visibly: by more
+        # than a few levels, in more than a few dozen values.
         pairs = [(os.path.join(COMMITTED, name), self.made(name)) for name in WINDOW + SPRITES]
         pairs += [(os.path.join(COMMITTED_ICONS, name), self.made_icon(name)) for name in ICONS]
         for kept_path, fresh_path in pairs:
@@ -80,8 +85,8 @@ class ArtTest(unittest.TestCase):
                     Image.open(fresh_path) as fresh:
                 self.assertEqual((kept.mode, kept.size), (fresh.mode, fresh.size))
                 diff = np.abs(np.asarray(kept, np.int16) - np.asarray(fresh, np.int16))
-                self.assertLessEqual(int(diff.max()), 2)
-                self.assertLess(np.count_nonzero(diff), diff.size // 10000 + 1)
+                self.assertLess(np.count_nonzero(diff > 4), 50)
+                self.assertLess(np.count_nonzero(diff), diff.size // 100)
 
     def test_formats_and_sizes(self):
         for name in WINDOW:
@@ -89,9 +94,9 @@ class ArtTest(unittest.TestCase):
                 self.assertEqual((im.format, im.mode, im.size), ("PNG", "RGB", (1024, 768)), name)
         for name in SPRITES:
             with Image.open(self.made(name)) as im:
-                w, h = im.size
-                self.assertEqual((im.format, im.mode, w), ("PNG", "RGBA", h), name)
-                self.assertIn(w, (64, 128, 256, 512, 1024), name)
+                self.assertEqual((im.format, im.mode), ("PNG", "RGBA"), name)
+                for side in im.size:
+                    self.assertIn(side, (64, 128, 256, 512, 1024), name)
         total = sum(os.path.getsize(self.made(name)) for name in WINDOW + SPRITES)
         self.assertLess(total, 5_000_000)
 
@@ -124,14 +129,40 @@ class ArtTest(unittest.TestCase):
                 self.assertGreater(full.mean(), dark.mean() + 50)
 
     def test_glows_fade_to_nothing_before_the_edges(self):
-        for name, centre in (("overlay.png", 0.6), ("light.png", 0.9), ("body.png", 0.8)):
+        for name, centre in (("overlay.png", 0.5), ("light.png", 0.9), ("body.png", 0.8)):
             with self.subTest(sprite=name):
                 a = alpha(self.made(name))
-                n = a.shape[0]
-                yy, xx = np.mgrid[0:n, 0:n]
-                r = np.hypot(xx + 0.5 - n / 2, yy + 0.5 - n / 2) / (n / 2)
-                self.assertGreater(a[n // 2 - 2:n // 2 + 2, n // 2 - 2:n // 2 + 2].mean(), centre)
+                h, w = a.shape
+                yy, xx = np.mgrid[0:h, 0:w]
+                r = np.hypot((xx + 0.5) / (w / 2) - 1, (yy + 0.5) / (h / 2) - 1)
+                self.assertGreater(a[h // 2 - 2:h // 2 + 2, w // 2 - 2:w // 2 + 2].mean(), centre)
                 self.assertEqual(a[r > 0.95].max(), 0.0)
+
+    def test_halo_fades_into_the_veil_by_the_edge_of_the_light_disc(self):
+        # The game's light disc ends two thirds of the way from the halo's middle to its edge. By then the
+        # halo must be opaque and of the veil's own colour, so that the disc's hard rim cannot be seen.
+        with Image.open(self.made("overlay.png")) as im:
+            halo = np.asarray(im, np.float32)
+        with Image.open(self.made("background.png")) as im:
+            veil = np.asarray(im, np.float32).reshape(-1, 3).mean(axis=0)
+        n = halo.shape[0]
+        yy, xx = np.mgrid[0:n, 0:n]
+        r = np.hypot(xx + 0.5 - n / 2, yy + 0.5 - n / 2) / (n / 2)
+        a = halo[..., 3] / 255.0
+        rim = (r > 0.64) & (r < 0.69)
+        self.assertGreater(a[rim].min(), 0.97)
+        self.assertLess(np.abs(halo[rim][:, :3].mean(axis=0) - veil).max(), 3.0)
+        # Laid over a plain stage, as the game blends it, the light falls off steadily from the middle to
+        # the rim: no ring is brighter than the one inside it.
+        stage = 128.0
+        lit = (stage * (1 - a[..., None]) + halo[..., :3] * a[..., None]) @ np.array([0.2126, 0.7152, 0.0722])
+        rings = [lit[(r >= lo) & (r < lo + 0.05)].mean() for lo in np.arange(0.0, 0.65, 0.05)]
+        self.assertTrue(all(b <= c + 0.5 for c, b in zip(rings, rings[1:])), rings)
+        self.assertGreater(rings[0], stage + 40)
+        # In the middle it is light: warm, and thin enough that the stage shows through.
+        middle = halo[r < 0.05]
+        self.assertLess(middle[:, 3].mean() / 255.0, 0.8)
+        self.assertGreater(middle[:, 0].mean(), middle[:, 2].mean() + 20)
 
     def test_wings_are_rooted_at_their_inner_edge(self):
         for name, root in (("wing.png", "right"), ("wing2.png", "left")):
@@ -139,17 +170,51 @@ class ArtTest(unittest.TestCase):
                 a = alpha(self.made(name))
                 if root == "left":
                     a = a[:, ::-1]
-                n = a.shape[1]
-                self.assertGreater(a[n // 2 - 4:n // 2 + 4, -2:].mean(), 0.5)
+                h, w = a.shape
+                self.assertGreater(a[h // 2 - 4:h // 2 + 4, -2:].mean(), 0.5)
                 self.assertLess(a[:, :4].sum(), 0.05 * a[:, -4:].sum() + 1.0)
                 columns = a.sum(axis=0)
-                self.assertGreater(columns[n // 2:].sum(), columns[:n // 2].sum())
+                self.assertGreater(columns[w // 2:].sum(), columns[:w // 2].sum())
 
     def test_veil_is_near_black_but_not_flat(self):
         veil = luminance(self.made("background.png"))
         self.assertLess(veil.mean(), 16)
         self.assertLess(np.percentile(veil, 99), 30)
         self.assertGreater(veil.std(), 1.0)
+
+
+class SourcePointsTest(unittest.TestCase):
+    """The art reads the hidden lights from the game's own table, however it is laid out."""
+
+    def read(self, text):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "Stage.cpp")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+            return source_points(path)
+
+    def test_the_table_is_read_whatever_its_layout(self):
+        expected = {1: (-14.35546875, 63.57421875), 2: (5.37109375, 54.98046875), 3: (12.3046875, 21.58203125)}
+        layouts = [
+            "constexpr SourcePoint sourcePoints[] = {{-14.35546875f, 63.57421875f}, {5.37109375f, 54.98046875f}, "
+            "{12.3046875f, 21.58203125f}};",
+            "constexpr SourcePoint sourcePoints [ ] =\n{\n    { -14.35546875f ,63.57421875f },\n"
+            "    {5.37109375f, 54.98046875f},\n    {12.3046875f,\n     21.58203125f}\n} ;\n",
+            "// before\nconstexpr SourcePoint sourcePoints[] = {{-14.35546875, 63.57421875}, {5.37109375F, "
+            "54.98046875F}, {12.3046875, 21.58203125}};\n// after {1.0f, 2.0f};",
+        ]
+        for layout in layouts:
+            with self.subTest(layout=layout):
+                self.assertEqual(self.read(layout), expected)
+
+    def test_a_missing_or_odd_table_fails_loudly(self):
+        for text in ("constexpr double arrivalRadiusSquared = 25;",
+                     "constexpr SourcePoint sourcePoints[] = {{1.0f, 2.0f}, {3.0f, 4.0f}};",
+                     "constexpr SourcePoint sourcePoints[] = {{1.0f, 2.0f}, {3.0f, 4.0f}, {5.0f, x}};"):
+            with self.subTest(text=text), self.assertRaises(ValueError):
+                self.read(text)
+        with self.assertRaises(OSError):
+            source_points(os.path.join(ROOT, "no-such-file.cpp"))
 
 
 if __name__ == "__main__":

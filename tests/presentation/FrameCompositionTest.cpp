@@ -1,6 +1,4 @@
 // Tests of whole frames: splash screens, the veil, the light disc, the halo and the reveal.
-#include "presentation/FrameComposition.h"
-
 #include "gameplay/Creature.h"
 #include "gameplay/Stage.h"
 #include "shell/Game.h"
@@ -21,13 +19,6 @@ protected:
         creature.x = 0;
         creature.y = 37.5f;
         Game::instance()->tick();
-    }
-    // A frame as the game runs it, short of the swap; unless the test moves the clock, no time passes, so
-    // nothing moves and no timer runs.
-    static void drawStillFrame()
-    {
-        Game::instance()->advance();
-        drawFrame();
     }
     static void wake(float glow)
     {
@@ -52,7 +43,7 @@ TEST_F(FrameTest, SplashScreensShowOnlyTheirPictureAndNothingRuns)
          {std::pair{GameState::Title, "titlescreen.png"}, {GameState::Instructions, "instructions.png"}}) {
         gameState = state;
         testClockMs += 100;
-        drawStillFrame();
+        drawGameFrame();
         EXPECT_NEAR(Game::instance()->frameSeconds(), 0.1, 1e-9) << "the clock ticks on every screen";
         EXPECT_TRUE(near(pixelAt(512, 384), colour(picture)));
         EXPECT_TRUE(near(pixelAt(20, 740), colour(picture)));
@@ -67,7 +58,7 @@ TEST_F(FrameTest, ASleepingCreatureLiesOnTopOfAnUnbrokenVeil)
     useImages({{"body.png", white}});
     currentStage->activated = true;
     currentStage->revealTime = 3;
-    drawStillFrame();
+    drawGameFrame();
     const Rgba veil = colour("background.png");
     for (auto [x, y] : {std::pair{20, 20}, {1000, 740}, {pixelX(20), pixelY(37.5f)}})
         EXPECT_TRUE(near(pixelAt(x, y), veil))
@@ -86,7 +77,7 @@ TEST_F(FrameTest, AnAwakeCreaturesDiscShowsTheStageThroughTheVeil)
     };
     for (const Case& c : {Case{1, 14, 16}, Case{0.5f, 7, 8}}) {
         wake(c.glow);
-        drawStillFrame();
+        drawGameFrame();
         EXPECT_TRUE(near(rightOfCreature(c.inside), dark)) << c.glow;
         EXPECT_TRUE(near(pixelAt(pixelX(-c.inside), pixelY(37.5f)), dark)) << c.glow;
         EXPECT_TRUE(near(rightOfCreature(c.outside), veil)) << c.glow;
@@ -94,7 +85,7 @@ TEST_F(FrameTest, AnAwakeCreaturesDiscShowsTheStageThroughTheVeil)
         expectRestingState(currentGlState());
     }
     wake(0);
-    drawStillFrame();
+    drawGameFrame();
     EXPECT_TRUE(near(rightOfCreature(0), veil)) << "no glow, no disc: the veil covers even the creature";
 }
 
@@ -119,14 +110,14 @@ TEST_F(FrameTest, TheRevealFadesTheVeilAndWidensTheDisc)
     for (const Case& c : cases) {
         currentStage->phase = 0;
         currentStage->revealTime = c.revealTime;
-        drawStillFrame();
+        drawGameFrame();
         EXPECT_TRUE(near(rightOfCreature(20), c.inside)) << c.revealTime;
         EXPECT_TRUE(near(pixelAt(1020, 764), c.corner)) << c.revealTime;
         expectRestingState(currentGlState());
     }
     currentStage->phase = 0;
     currentStage->revealTime = 0.3f;
-    drawStillFrame();
+    drawGameFrame();
     EXPECT_TRUE(near(rightOfCreature(10), blend(dark, source, 0.5f)));
 }
 
@@ -134,13 +125,13 @@ TEST_F(FrameTest, TheHaloShinesInsideTheDiscAndFadesWithTheVeil)
 {
     useImages({{"overlay.png", white}});
     wake(1);
-    drawStillFrame();
+    drawGameFrame();
     EXPECT_TRUE(near(rightOfCreature(10), white));
     EXPECT_TRUE(near(rightOfCreature(16), colour("background.png"))) << "outside the disc the veil covers it";
 
     currentStage->activated = true;
     currentStage->revealTime = 3.6f;
-    drawStillFrame();
+    drawGameFrame();
     EXPECT_TRUE(near(rightOfCreature(10), colour("bg1-full.png"))) << "fully revealed, the halo is gone";
 }
 
@@ -152,7 +143,7 @@ TEST_F(FrameTest, FramesLeaveTheStateAndTheMatrixStackAsTheyFoundThem)
             gameState = state;
             for (int frame = 0; frame < 100; ++frame) {
                 testClockMs += 16;
-                drawStillFrame();
+                drawGameFrame();
             }
             expectRestingState(currentGlState());
         }

@@ -4,6 +4,7 @@
 #include "gameplay/Creature.h"
 #include "gameplay/Stage.h"
 #include "presentation/Camera.h"
+#include "presentation/FrameComposition.h"
 #include "presentation/PictureBank.h"
 #include "shell/Callbacks.h"
 #include "shell/Game.h"
@@ -92,6 +93,12 @@ void startFrame(Rgba background)
     Camera::instance()->apply();
 }
 
+void drawGameFrame()
+{
+    Game::instance()->advance();
+    drawFrame();
+}
+
 Rgba pixelAt(int x, int y)
 {
     unsigned char rgba[4] = {};
@@ -146,10 +153,11 @@ void DrawingTest::TearDown()
 }
 
 void DrawingTest::useImages(const std::map<std::string, Rgba>& overrides,
-                            const std::set<std::string>& missing)
+                            const std::set<std::string>& missing,
+                            const std::map<std::string, std::string>& copies)
 {
     images.reset();
-    images = std::make_unique<FixtureImages>(overrides, missing);
+    images = std::make_unique<FixtureImages>(overrides, missing, copies);
     delete pictureBank;
     pictureBank = new PictureBank();
 }

@@ -31,6 +31,9 @@ void expectRestingState(const GlState& state);
 // Clears colour, depth and stencil, the colour to background (the clear colour goes back to white after),
 // and loads the camera's view, as a play frame starts.
 void startFrame(Rgba background = {255, 255, 255, 255});
+// A frame as the game runs it, short of the swap: advance, then draw. Unless the test moves the clock, no
+// time passes, so nothing moves and no timer runs.
+void drawGameFrame();
 // The back buffer's colour at window pixel (x, y), origin top-left, read before any swap.
 Rgba pixelAt(int x, int y);
 // The window pixel showing a playfield point.
@@ -47,8 +50,9 @@ class DrawingTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
-    // Rebuilds the picture bank from fixture pictures with these colours or missing files.
-    void useImages(const std::map<std::string, Rgba>& overrides, const std::set<std::string>& missing = {});
+    // Rebuilds the picture bank from fixture pictures with these colours, missing files or copied files.
+    void useImages(const std::map<std::string, Rgba>& overrides, const std::set<std::string>& missing = {},
+                   const std::map<std::string, std::string>& copies = {});
     static Rgba colour(const std::string& name) { return FixtureImages::defaultColour(name); }
 
     std::unique_ptr<FixtureImages> images;

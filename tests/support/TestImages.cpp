@@ -96,7 +96,8 @@ Rgba FixtureImages::defaultColour(const std::string& name)
 }
 
 FixtureImages::FixtureImages(const std::map<std::string, Rgba>& overrides,
-                             const std::set<std::string>& missing)
+                             const std::set<std::string>& missing,
+                             const std::map<std::string, std::string>& copies)
 {
     std::string pattern = (fs::temp_directory_path() / "duskmere-images-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
@@ -109,10 +110,19 @@ FixtureImages::FixtureImages(const std::map<std::string, Rgba>& overrides,
         const int width = opaque ? 256 : 64, height = opaque ? 192 : 64;
         writeFlatPng(root + "/images/" + name, width, height, colour, opaque && colour.a == 255);
     };
-    for (const char* name : stagePictures)
-        write(name, true);
-    for (const char* name : spritePictures)
-        write(name, false);
+    try {
+        for (const char* name : stagePictures)
+            write(name, true);
+        for (const char* name : spritePictures)
+            write(name, false);
+        for (const auto& [name, source] : copies)
+            fs::copy_file(source, fs::path(root) / "images" / name, fs::copy_options::overwrite_existing);
+    } catch (...) {
+        // The destructor never runs for a half-built fixture: its files go here.
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+        throw;
+    }
     previous = fs::current_path().string();
     fs::current_path(root);
 }

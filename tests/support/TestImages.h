@@ -24,9 +24,11 @@ void writeBytes(const std::string& path, const std::string& bytes);
 // opaque and each of its own colour; sprites are fully transparent unless overridden.
 class FixtureImages {
 public:
-    // Colours by file name ("bg1-dark.png"); the files named in missing are left out.
+    // Colours by file name ("bg1-dark.png"); the files named in missing are left out; the files named in
+    // copies are copies of the given files instead, such as the game's real pictures.
     explicit FixtureImages(const std::map<std::string, Rgba>& overrides = {},
-                           const std::set<std::string>& missing = {});
+                           const std::set<std::string>& missing = {},
+                           const std::map<std::string, std::string>& copies = {});
     ~FixtureImages();
     FixtureImages(const FixtureImages&) = delete;
     FixtureImages& operator=(const FixtureImages&) = delete;

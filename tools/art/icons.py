@@ -3,7 +3,7 @@
 import numpy as np
 from PIL import Image
 
-from .canvas import coords, encode, linear, mix, smoothstep
+from .canvas import coords, downsample, encode, linear, mix, smoothstep
 from . import sprites
 
 SIZES = (48, 64, 128, 256)
@@ -22,15 +22,10 @@ def icon(size):
     night = night + linear("#6a6ab0") * (0.35 * np.exp(-((r - 0.9) / 0.035) ** 2))[..., None]
     picture = Image.fromarray(np.dstack([encode(night), np.round(disc * 255).astype(np.uint8)]), "RGBA")
 
-    unit = n / 13.0
+    unit = n / 14.5
     sprites.creature(picture, n / 2, n / 2 - 0.4 * unit, unit)
 
-    # Averaging in premultiplied form keeps the transparent corners from darkening the disc's rim.
     # The wing tips fade out at the rim rather than reach into the corners.
     rgba = np.asarray(picture, np.float32) / 255.0
-    alpha = rgba[..., 3:] * smoothstep(1.0, 0.96, r)[..., None]
-    premultiplied = np.concatenate([rgba[..., :3] * alpha, alpha], -1)
-    small = premultiplied.reshape(size, SUPERSAMPLE, size, SUPERSAMPLE, 4).mean(axis=(1, 3))
-    a = small[..., 3]
-    rgb = small[..., :3] / np.maximum(a, 1e-6)[..., None]
-    return np.clip(np.round(rgb * 255.0), 0, 255).astype(np.uint8), a
+    rgb, alpha = downsample(rgba[..., :3], rgba[..., 3] * smoothstep(0.975, 0.94, r), SUPERSAMPLE)
+    return np.clip(np.round(rgb * 255.0), 0, 255).astype(np.uint8), alpha

@@ -1,6 +1,6 @@
 """The stage painter: one set of layers lit three ways (dark, source, full) so the cross-fades line up."""
 
-from dataclasses import dataclass
+from dataclasses import dataclass, replace
 
 import numpy as np
 
@@ -9,7 +9,8 @@ from .canvas import H, W, blur, coords, fbm, glow, linear, mix, rng, smoothstep,
 
 @dataclass
 class Look:
-    """How one picture of a stage is lit; every stage uses the same three looks."""
+    """How one picture of a stage is lit. Every stage has the same night (dark and source); each has
+    an hour of its own for the full picture."""
     sky_top: str
     sky_mid: str
     sky_low: str
@@ -25,6 +26,15 @@ class Look:
     haze: float
     night: float
     saturation: float = 1.0
+    key_colour: str = "#ffd0a0"
+    # Light from the stage's sun (or moon) across the whole scene, brightest on the edges facing it.
+    sun: float = 0.0
+    sun_colour: str = "#ffc080"
+    # The glow of a low sun in the sky around it.
+    sun_glow: float = 0.0
+    moon: float = 1.0
+    cloud_colour: str = "#3a4270"
+    cloud_light: float = 0.35
 
 
 _NIGHT = dict(sky_top="#05060f", sky_mid="#0b0e22", sky_low="#1b2142", ambient=(0.026, 0.03, 0.066),
@@ -36,11 +46,28 @@ LOOKS = {
     "source": Look(point=1.0, emit=1.0, bloom=1.0, **_NIGHT),
     "full": Look(sky_top="#1d2a66", sky_mid="#6a5a9c", sky_low="#f0ae7c", ambient=(0.2, 0.24, 0.4),
                  moon_rim=(0.1, 0.12, 0.2), point=1.3, key=1.25, emit=1.2, bloom=1.2, stars=0.25,
-                 mist="#e8b89a", fog="#b89ab8", haze=0.38, night=0.0, saturation=1.18),
+                 mist="#e8b89a", fog="#b89ab8", haze=0.38, night=0.0, saturation=1.18, cloud_colour="#ffc6a8",
+                 cloud_light=0.75),
+}
+HOURS = {
+    # A blue hour over the lake: the sun long gone, the sky deep blue over a last pale band, cool and still.
+    "blue hour": replace(LOOKS["full"], sky_top="#0e1a4a", sky_mid="#2c4a8a", sky_low="#b9b4c8",
+                         ambient=(0.16, 0.22, 0.42), moon_rim=(0.12, 0.16, 0.3), key=0.75, key_colour="#c8d8ff",
+                         stars=1.0, mist="#8ea4cc", fog="#6f86b8", haze=0.42, saturation=1.05, sun=0.25,
+                         sun_colour="#e6c8d8", cloud_colour="#d8b8d0", cloud_light=0.6),
+    # The last warm light on the hill: a low sun behind the far hills, gold on every edge that faces it.
+    "last light": replace(LOOKS["full"], sky_top="#3a3f86", sky_mid="#c87a8a", sky_low="#ffc47a",
+                          ambient=(0.2, 0.18, 0.26), moon_rim=(0.0, 0.0, 0.0), key=0.8, key_colour="#ffc890",
+                          stars=1.0, mist="#f0b890", fog="#d8a0a0", haze=0.36, saturation=1.15, sun=1.3,
+                          sun_colour="#ffb060", sun_glow=1.0, moon=0.0),
+    # A moonlit meadow: night, but bright as a dream of it, silver and blue, every star out.
+    "moonlight": replace(LOOKS["full"], sky_top="#060c2a", sky_mid="#15265a", sky_low="#3c5088",
+                         ambient=(0.14, 0.19, 0.34), moon_rim=(0.3, 0.36, 0.5), key=0.7, key_colour="#d8e4ff",
+                         stars=1.0, mist="#8898c8", fog="#4a5c90", haze=0.4, saturation=0.82, sun=0.9,
+                         sun_colour="#c8d8ff", night=0.0, cloud_colour="#8c9cc8", cloud_light=0.5),
 }
 
 WARM = linear("#ffb25c")
-KEY = linear("#ffd0a0")
 MARGIN = 48
 
 
@@ -55,8 +82,9 @@ class Scene:
     Each layer keeps only the box of the window it covers, which keeps the three renders quick.
     """
 
-    def __init__(self, seed, source, horizon, moon, source_depth=0.6, reach=110.0):
+    def __init__(self, seed, source, horizon, moon, source_depth=0.6, reach=110.0, hour="full", sun=None):
         self.seed = seed
+        self.looks = dict(LOOKS, full=HOURS.get(hour, LOOKS["full"]))
         self.sx, self.sy = source
         self.horizon = horizon
         self.moon = moon
@@ -69,10 +97,16 @@ class Scene:
         dx, dy = self.sx - xx, self.sy - yy
         self.r = np.hypot(dx, dy)
         self.to_source = (dx / (self.r + 1e-3), dy / (self.r + 1e-3))
-        mdx, mdy = moon[0] - W / 2, moon[1] - H * 0.9
-        m = np.hypot(mdx, mdy)
-        self.to_moon = (np.float32(mdx / m), np.float32(mdy / m))
+        self.sun = sun or moon
+        self.to_moon, self.to_sun = self._direction(moon), self._direction(self.sun)
         self._sky_parts = None
+
+    @staticmethod
+    def _direction(point):
+        """Which way a light in the sky lies, as seen from the foreground."""
+        dx, dy = point[0] - W / 2, point[1] - H * 0.9
+        d = np.hypot(dx, dy)
+        return np.float32(dx / d), np.float32(dy / d)
 
     @staticmethod
     def _box(mask):
@@ -116,11 +150,12 @@ class Scene:
         fine, broad = blur(m, 1.5), blur(m, 6)
         facing = 0.55 * self._rim(fine, box, self.to_source, 5) + 0.45 * self._rim(broad, box, self.to_source, 28)
         moonlit = 0.5 * self._rim(fine, box, self.to_moon, 4) + 0.5 * self._rim(broad, box, self.to_moon, 16)
+        sunlit = 0.5 * self._rim(fine, box, self.to_sun, 4) + 0.5 * self._rim(broad, box, self.to_sun, 16)
         albedo = linear(colour) if isinstance(colour, str) else colour[box]
         glass = None if emit is None else (emit[0][box], linear(emit[1]))
         self.layers.append(("solid", box, dict(mask=m, albedo=albedo, tex=tex, depth=depth,
                                                facing=(facing * m)[..., None], moonlit=(moonlit * m)[..., None],
-                                               emit=glass)))
+                                               sunlit=(sunlit * m)[..., None], emit=glass)))
 
     def add_mist(self, centre, height, strength, depth, seed, scale=90):
         """A soft band of ground mist, torn into wisps by noise."""
@@ -148,13 +183,19 @@ class Scene:
         if self._sky_parts is None:
             t = np.clip(self.yy / self.horizon, 0.0, 1.0)
             mx, my = self.moon
-            craters = 1.0 - 0.12 * smoothstep(0.1, 0.5, fbm(self.seed + 5, 9, 3))
+            d = np.hypot(self.xx - mx, self.yy - my) / 20.0
+            # Dark seas in blotches, fine pitting, and a limb a little dimmer than the middle.
+            seas = smoothstep(0.0, 0.45, fbm(self.seed + 5, 14, 3)) * smoothstep(1.0, 0.6, d)
+            face = (1.0 - 0.28 * seas) * (1.0 - 0.1 * smoothstep(0.1, 0.5, fbm(self.seed + 6, 4, 2))) \
+                * (1.0 - 0.18 * np.clip(d, 0.0, 1.0) ** 2)
             cloud = smoothstep(0.05, 0.6, fbm(self.seed * 13 + 1, 110, 5, aspect=5.0))
             cloud *= smoothstep(0.0, 0.35, t) * smoothstep(1.0, 0.6, t)
+            sx, sy = self.sun
             self._sky_parts = dict(
                 t=t[..., None], cloud=cloud, stars=self._stars(cloud),
-                halo=0.05 * glow(mx, my, 60) + 0.02 * glow(mx, my, 190),
-                disc=smoothstep(21.0, 19.0, np.hypot(self.xx - mx, self.yy - my)), craters=craters[..., None])
+                halo=0.09 * glow(mx, my, 34) + 0.04 * glow(mx, my, 100) + 0.015 * glow(mx, my, 260),
+                disc=smoothstep(1.05, 0.95, d), face=face[..., None],
+                sun=0.6 * glow(sx, sy, 50) + 0.35 * glow(sx, sy, 160) + 0.2 * glow(sx, sy, 420))
         return self._sky_parts
 
     def sky(self, look):
@@ -164,14 +205,18 @@ class Scene:
         upper = mix(top, mid, np.clip(t / 0.55, 0.0, 1.0) ** 1.2)
         lower = mix(mid, low, np.clip((t - 0.55) / 0.45, 0.0, 1.0) ** 0.9)
         sky = np.where(t < 0.55, upper, lower)
-        moon_light = linear("#c8d2ff") if look.night else linear("#fff0dc")
-        sky = sky + moon_light * (p["halo"] * (0.6 + 0.4 * look.night))[..., None]
-        sky = mix(sky, moon_light * 0.85 * p["craters"], p["disc"] * (0.9 if look.night else 0.55))
-        cloud_colour = linear("#3a4270") if look.night else linear("#ffc6a8")
-        sky = mix(sky, cloud_colour * (0.35 if look.night else 0.75), p["cloud"] * 0.45)
-        sky = sky + p["stars"][..., None] * look.stars * linear("#dfe6ff")
+        if look.sun_glow:
+            sky = sky + linear(look.sun_colour) * (look.sun_glow * p["sun"])[..., None]
         if not look.night:
-            sky = sky + KEY * (0.45 * falloff(self.r, 420.0))[..., None]
+            sky = sky + linear(look.key_colour) * (0.45 * look.key * falloff(self.r, 420.0))[..., None]
+        cloud_colour = linear(look.cloud_colour) * np.float32(look.cloud_light)
+        sky = mix(sky, cloud_colour, p["cloud"] * 0.45)
+        # Stars show only where the sky is dark enough for them, never over a bright horizon.
+        dark = smoothstep(0.05, 0.008, sky @ np.array([0.2126, 0.7152, 0.0722], np.float32))
+        sky = sky + (p["stars"] * dark * look.stars)[..., None] * linear("#dfe6ff")
+        moon_light = linear("#c8d2ff") if look.night else linear("#fff0dc")
+        sky = sky + moon_light * (p["halo"] * look.moon * (0.6 + 0.4 * look.night))[..., None]
+        sky = mix(sky, moon_light * 0.9 * p["face"], p["disc"] * look.moon * (0.92 if look.night else 0.75))
         return sky.astype(np.float32)
 
     def _stars(self, cloud):
@@ -188,8 +233,8 @@ class Scene:
         return field * fade * away * (1.0 - cloud)
 
     def render(self, look):
-        """The stage painted under a look (a name from LOOKS, or a Look of its own), as sRGB bytes."""
-        look = LOOKS[look] if isinstance(look, str) else look
+        """The stage painted under a look (dark, source, full, or a Look of its own), as sRGB bytes."""
+        look = self.looks[look] if isinstance(look, str) else look
         img = self.sky(look)
         ambient = np.array(look.ambient, np.float32)
         moon_rim = np.array(look.moon_rim, np.float32) * np.float32(1.3 * look.night)
@@ -197,6 +242,8 @@ class Scene:
         near = falloff(self.r, self.reach)[..., None]
         wide = (0.5 + 0.5 * falloff(self.r, 520.0))[..., None]
         mist_colour = linear(look.mist) * np.float32(0.55 + 0.45 * look.night)
+        key = linear(look.key_colour) * np.float32(look.key)
+        sun = linear(look.sun_colour) * np.float32(look.sun)
         for kind, box, p in self.layers:
             haze = np.float32(look.haze * (1.0 - p["depth"]) ** 1.6)
             receive = np.float32(np.exp(-((p["depth"] - self.source_depth) / 0.38) ** 2))
@@ -204,7 +251,9 @@ class Scene:
                 facing = p["facing"]
                 light = ambient + moon_rim * p["moonlit"]
                 light = light + (WARM * np.float32(look.point * 3.2 * receive)) * near[box] * (0.25 + 0.75 * facing)
-                light = light + (KEY * np.float32(look.key)) * wide[box] * (0.35 + 0.65 * facing)
+                light = light + key * wide[box] * (0.35 + 0.65 * facing)
+                if look.sun:
+                    light = light + sun * (0.2 + 0.8 * p["sunlit"])
                 albedo = p["albedo"]
                 if look.night:
                     # Moonlight flattens pale surfaces; without this a white wall glows like a lamp.
@@ -241,6 +290,6 @@ class Scene:
         src_x = np.clip(np.round(xx + wobble), 0, W - 1).astype(np.int32)
         mirrored = img[src_y, src_x]
         fresnel = (0.85 - 0.35 * smoothstep(0.0, 300.0, d))[..., None]
-        body = p["albedo"] * (ambient + KEY * np.float32(look.key * 0.5))
+        body = p["albedo"] * (ambient + linear(look.key_colour) * np.float32(look.key * 0.5))
         sheen = (0.85 + 0.3 * smoothstep(0.2, 0.8, p["lines"]))[..., None]
         return (mirrored * fresnel + body * (1.0 - fresnel)) * sheen

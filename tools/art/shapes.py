@@ -5,7 +5,7 @@ import math
 import numpy as np
 from PIL import Image, ImageDraw
 
-from .canvas import H, W, Sketch, blur, coords, fbm, fbm1d, mix, rng, smoothstep
+from .canvas import H, W, Sketch, blur, coords, decode, fbm, fbm1d, mix, rng, smoothstep
 
 XX, YY = coords()
 
@@ -19,41 +19,41 @@ def below(line, soft=0.7):
     return smoothstep(-soft, soft, YY - line[None, :])
 
 
-def conifers(line, seed, count, x0, x1, height, width):
-    """Raises a ridgeline into a row of pointed firs, each with a slightly ragged outline."""
-    r = rng(seed)
-    x = np.arange(W, dtype=np.float32)
+def fir(seed):
+    """A pointed fir, its outline ragged and notched down each side into tiers of drooping branches."""
     jag = fbm1d(seed + 1, 5, 3)
-    top = line.copy()
-    for _ in range(count):
-        cx = r.uniform(x0, x1)
-        h = r.uniform(*height)
-        w = h * r.uniform(*width)
-        u = np.abs(x - cx) / w
-        inside = u < 1
-        # Notches down each side read as tiers of drooping branches rather than a bare triangle.
-        tiers = np.abs(((x - cx) / (w * 0.22) + r.random()) % 1.0 - 0.5) * 2.0
-        profile = h * (np.clip(1.0 - u, 0.0, 1.0) ** 1.15 * (1.0 + 0.12 * jag) - 0.32 * u * (1.0 - u) * tiers)
-        base = line[int(np.clip(cx, 0, W - 1))]
-        top = np.where(inside, np.minimum(top, base - profile), top)
-    return top
+
+    def profile(d, w, h, r):
+        u = np.abs(d) / w
+        tiers = np.abs((d / (w * 0.22) + r.random()) % 1.0 - 0.5) * 2.0
+        return h * (np.clip(1.0 - u, 0.0, 1.0) ** 1.15 * (1.0 + 0.12 * jag) - 0.32 * u * (1.0 - u) * tiers)
+    return profile
 
 
-def crowns(line, seed, count, x0, x1, height, width):
-    """Raises a ridgeline into a row of rounded broadleaf crowns."""
+def broadleaf(seed):
+    """A rounded, lumpy broadleaf crown."""
+    lumpy = fbm1d(seed + 2, 14, 4)
+
+    def profile(d, w, h, r):
+        u = d / w
+        return h * np.sqrt(np.clip(1.0 - u * u, 0.0, 1.0)) * (1.0 + 0.18 * lumpy)
+    return profile
+
+
+def treeline(line, seed, count, x0, x1, height, width, kind):
+    """Raises a ridgeline into a row of trees; kind (fir or broadleaf) gives each tree's height above the line."""
     r = rng(seed)
     x = np.arange(W, dtype=np.float32)
-    lumpy = fbm1d(seed + 2, 14, 4)
+    profile = kind(seed)
     top = line.copy()
     for _ in range(count):
         cx = r.uniform(x0, x1)
         h = r.uniform(*height)
         w = h * r.uniform(*width)
-        u = (x - cx) / w
-        inside = np.abs(u) < 1
-        profile = h * np.sqrt(np.clip(1.0 - u * u, 0.0, 1.0)) * (1.0 + 0.18 * lumpy)
+        d = x - cx
+        inside = np.abs(d) / w < 1
         base = line[int(np.clip(cx, 0, W - 1))]
-        top = np.where(inside, np.minimum(top, base - profile), top)
+        top = np.where(inside, np.minimum(top, base - profile(d, w, h, r)), top)
     return top
 
 
@@ -100,41 +100,122 @@ class Tree:
             self.grow(pts[i][0], pts[i][1], a, length * self.r.uniform(0.7, 1.2), width, level, **kw)
         self.tips.append(tuple(pts[-1]))
 
+    def clumps(self, seed, jitter, radius, keep=None):
+        """Leaf clumps (x, y, radius) around the twig tips, those keep accepts."""
+        r = rng(seed)
+        found = [(x + r.normal(0, jitter), y + r.normal(0, jitter), r.uniform(*radius)) for x, y in self.tips]
+        return [c for c in found if keep is None or keep(c[0], c[1])]
 
-def canopy(seed, clumps, light=(0.4, -0.9), leaf=8.0, roughness=0.35):
-    """Foliage as a painter builds it: clumps of leafy puffs, each lit on its side toward the light.
 
-    Returns the coverage mask and a shading factor; lower puffs are painted last so they overlap
-    the ones above, which gives the canopy its depth.
+def leaves(items, fine=2, width=0.27):
+    """Paints leaves: items are (x, y, length, angle, lit) with lit in 0..1, later ones over earlier;
+    width is a leaf's width for its length.
+
+    Returns the coverage mask and a shading factor: shadowed leaves cool and dark, lit ones warm.
     """
-    r = rng(seed)
-    puffs = []
-    for x, y, radius in clumps:
-        n = int(3 + (radius / leaf) ** 2 * 0.8)
-        for px, py, pr in zip(x + r.normal(0, radius * 0.45, n), y + r.normal(0, radius * 0.32, n),
-                              radius * r.uniform(0.3, 0.55, n)):
-            puffs.append((py, px, pr))
-    puffs.sort()
-    fill = Image.new("L", (W, H), 0)
-    lit = Image.new("L", (W, H), 0)
+    fill = Image.new("L", (W * fine, H * fine), 0)
+    lit = Image.new("L", (W * fine, H * fine), 0)
     fdraw, ldraw = ImageDraw.Draw(fill), ImageDraw.Draw(lit)
+    ring = np.linspace(0.0, 2.0 * np.pi, 9)[:-1]
+    cos_ring, sin_ring = np.cos(ring), np.sin(ring)
+    for x, y, length, angle, value in items:
+        c, s = math.cos(angle), math.sin(angle)
+        a, b = length * fine / 2, length * fine * width
+        px = x * fine + a * cos_ring * c - b * sin_ring * s
+        py = y * fine + a * cos_ring * s + b * sin_ring * c
+        pts = list(zip(px.tolist(), py.tolist()))
+        fdraw.polygon(pts, fill=255)
+        ldraw.polygon(pts, fill=int(round(40 + 215 * min(max(value, 0.0), 1.0))))
+    cover = np.asarray(fill.reduce(fine), np.float32) / 255.0
+    sun = np.asarray(lit.reduce(fine), np.float32) / 255.0 / np.maximum(cover, 1e-3)
+    shade = mix(np.array([0.3, 0.38, 0.52], np.float32), np.array([1.3, 1.22, 0.95], np.float32),
+                np.clip(sun, 0.0, 1.0))
+    return cover, shade.astype(np.float32)
+
+
+def canopy(seed, clumps, light=(0.6, -0.8), leaf=(4.0, 7.0), density=1.0):
+    """Foliage as clusters of small leaves: each clump (x, y, radius) a loose ball of leaves lit on its
+    side toward the light, thinning at its edge so the sky shows between clumps. Clumps on the lit side
+    of the crown are brighter than those on its far side, and lit leaves lie over shaded ones."""
+    r = rng(seed)
     lx, ly = light
-    for py, px, pr in puffs:
-        fdraw.ellipse([px - pr, py - pr, px + pr, py + pr], fill=255)
-        ldraw.ellipse([px - pr, py - pr, px + pr, py + pr], fill=40)
-        hx, hy, hr = px + lx * pr * 0.3, py + ly * pr * 0.3, pr * 0.72
-        ldraw.ellipse([hx - hr, hy - hr, hx + hr, hy + hr], fill=255)
-    field = blur(np.asarray(fill, np.float32) / 255.0, 2.5)
-    leafy = fbm(seed, 12, 4, gain=0.6) + 0.5 * fbm(seed + 1, 4, 2)
-    mask = smoothstep(0.42, 0.58, field + roughness * leafy)
-    sun = np.clip(blur(np.asarray(lit, np.float32) / 255.0, 2.5) + 0.12 * fbm(seed + 2, 5, 3), 0.0, 1.0)
-    shade = mix(np.array([0.32, 0.4, 0.55], np.float32), np.array([1.25, 1.2, 0.95], np.float32), sun)
-    return mask, shade.astype(np.float32)
+    xs = np.array([c[0] for c in clumps], np.float32)
+    ys = np.array([c[1] for c in clumps], np.float32)
+    cx, cy = float(xs.mean()), float(ys.mean())
+    extent = float(max(np.hypot(xs - cx, ys - cy).max(), 1.0))
+    items = []
+    for x, y, radius in sorted(clumps, key=lambda c: c[1]):
+        crown = 0.6 + 0.4 * float(np.clip(((x - cx) * lx + (y - cy) * ly) / extent, -1.0, 1.0))
+        n = int(density * 2.2 * (radius / np.mean(leaf)) ** 2) + 4
+        reach = radius * r.random(n) ** 0.6
+        turn = r.uniform(0.0, 2.0 * np.pi, n)
+        px, py = x + reach * np.cos(turn), y + reach * np.sin(turn) * 0.85
+        side = np.clip(((px - x) * lx + (py - y) * ly) / radius, -1.0, 1.0)
+        value = crown * (0.45 + 0.55 * side) + r.normal(0.0, 0.12, n)
+        sizes = r.uniform(*leaf, n)
+        angles = r.uniform(0.0, np.pi, n)
+        items += [(px[i], py[i], sizes[i], angles[i], value[i]) for i in np.argsort(value)]
+    return leaves(items)
 
 
-def bark(mask):
-    """Rounds a trunk or bough: lighter down its middle, darker at its sides and on thin twigs."""
-    return 0.5 + 0.65 * smoothstep(0.2, 0.95, blur(mask, 4))
+def strands(seed, tips, light=(0.6, -0.8), length=(60.0, 160.0), leaf=(6.0, 10.0), avoid=None):
+    """A willow's hanging curtain: from each tip a few long strands droop and sway, hung all along with
+    narrow leaves."""
+    r = rng(seed)
+    lx = light[0]
+    xs = np.array([t[0] for t in tips], np.float32)
+    cx = float(xs.mean())
+    spread = float(max(np.abs(xs - cx).max(), 1.0))
+    items = []
+    for x0, y0 in tips:
+        for _ in range(int(r.integers(3, 7))):
+            total = r.uniform(*length)
+            sway = r.normal(0.0, 0.1)
+            x, y = x0 + r.normal(0, 8), y0 + r.normal(0, 5)
+            steps = max(int(total / 3.0), 2)
+            facing = 0.55 + 0.45 * float(np.clip((x - cx) / spread * lx, -1.0, 1.0))
+            phase = r.uniform(0, 6)
+            for k in range(steps):
+                t = k / (steps - 1)
+                px = x + sway * total * t * t + 2.0 * math.sin(k * 0.35 + phase)
+                py = y + total * t
+                if avoid and avoid(px, py):
+                    continue
+                value = facing * (0.95 - 0.45 * t) + r.normal(0.0, 0.12)
+                side = 1 if k % 2 else -1
+                items.append((px + side * 1.5, py, r.uniform(*leaf) * (1.0 - 0.3 * t),
+                              math.pi / 2 + side * 0.35 + r.normal(0.0, 0.15), value))
+    items.sort(key=lambda item: item[4])
+    return leaves(items, width=0.16)
+
+
+def bark(mask, light=(0.6, -0.8), birch=0.0, seed=0):
+    """Rounds a trunk or bough: lit on its side toward the light, dark on the other, thin twigs darker.
+    A birch is pale, with dark sideways marks."""
+    soft = blur(mask, 4)
+    gy, gx = np.gradient(soft)
+    norm = np.hypot(gx, gy) + 1e-4
+    # The surface faces away from the middle of the limb, that is against the gradient.
+    side = -(gx * light[0] + gy * light[1]) / norm * smoothstep(0.0, 0.05, norm)
+    shade = (0.5 + 0.6 * smoothstep(0.2, 0.95, soft)) * (0.8 + 0.35 * np.clip(side, -1.0, 1.0))
+    if birch:
+        marks = smoothstep(0.25, 0.55, fbm(seed, 10, 3, aspect=5.0)) * smoothstep(0.3, 0.9, soft)
+        # Only the trunk and boughs are white; the twigs are dark.
+        twigs = smoothstep(0.75, 0.35, soft)
+        shade = shade * (1.0 - birch * 0.85 * marks) * (1.0 - birch * 0.7 * twigs)
+    else:
+        furrows = smoothstep(0.1, 0.6, fbm(seed, 9, 3, aspect=0.12)) * smoothstep(0.3, 0.8, soft)
+        shade = shade * (1.0 - 0.35 * furrows)
+    return shade
+
+
+def plant(scene, tree, foliage, wood_colour, leaf_colour, depth, light=(0.6, -0.8), birch=0.0, seed=0):
+    """Adds a tree to a stage: its wood, rounded and lit from one side, then its leaves just in front."""
+    wood = tree.sketch.mask()
+    scene.add(wood, wood_colour, depth, texture=0.12 if birch else 0.3, grain=0.12,
+              shade=bark(wood, light, birch, seed))
+    mask, shade = foliage
+    scene.add(mask, leaf_colour, depth - 0.02, texture=0.12, shade=shade)
 
 
 def shadows(blobs, squash=0.3, drop=0.8):
@@ -167,9 +248,12 @@ def perspective(y, horizon):
     return float(np.clip((y - horizon) / (H - horizon), 0.08, 1.0))
 
 
-def tufts(sketch, seed, count, top, horizon, height=34.0, avoid=None):
-    """Clumps of grass scattered over open ground, smaller and sparser toward the horizon."""
+def tufts(seed, count, top, horizon, height=34.0, avoid=None, bands=(0.35, 0.7)):
+    """Grass in clumps over open ground: tall, full tufts near the bottom of the picture, small sparse
+    ones toward the horizon. Returns one mask per band of distance, farthest first, so each band can be
+    hazed as far as it lies; bands are the sizes (1 at the bottom edge) where one band gives way to the next."""
     r = rng(seed)
+    sketches = [Sketch() for _ in range(len(bands) + 1)]
     placed = 0
     while placed < count:
         x = r.uniform(-10, W + 10)
@@ -177,10 +261,20 @@ def tufts(sketch, seed, count, top, horizon, height=34.0, avoid=None):
         k = perspective(y, horizon)
         if r.random() > k ** 0.5 or (avoid and avoid(x, y)):
             continue
-        placed += 1
-        for _ in range(int(r.integers(3, 8))):
-            h = height * k * r.uniform(0.4, 1.0)
-            blade(sketch, x + r.normal(0, 5 * k), y, h, r.normal(0.0, 0.3) * h, max(0.9, 3.2 * k))
+        for _ in range(int(r.integers(2, 7))):
+            tx, ty = x + r.normal(0, 26 * k), y + r.normal(0, 5 * k)
+            if avoid and avoid(tx, ty):
+                continue
+            placed += 1
+            kk = perspective(ty, horizon)
+            sketch = sketches[int(np.searchsorted(bands, kk))]
+            for _ in range(int(3 + 8 * kk + r.integers(0, 3))):
+                h = height * kk * r.uniform(0.4, 1.0)
+                blade(sketch, tx + r.normal(0, 5 * kk), ty, h, r.normal(0.0, 0.3) * h, max(0.9, 3.2 * kk))
+            if kk > 0.6 and r.random() < 0.3:
+                # Near tufts carry a seed head or two.
+                sketch.ellipse(tx + r.normal(0, 3), ty - height * kk * 1.05, 1.6 * kk + 0.8, 4.0 * kk + 1.0)
+    return [sketch.mask() for sketch in sketches]
 
 
 def specks(seed, count, top, horizon, palette, size=4.0, drifts=14, span=(0, W)):
@@ -208,5 +302,4 @@ def specks(seed, count, top, horizon, palette, size=4.0, drifts=14, span=(0, W))
         rad = max(0.8, size * k * r.uniform(0.6, 1.2))
         sketch.ellipse(x, y, rad, rad * 0.8)
         draw.ellipse([x - rad - 1, y - rad - 1, x + rad + 1, y + rad + 1], fill=colour)
-    c = np.asarray(paint, np.float32) / 255.0
-    return sketch.mask(), np.where(c <= 0.04045, c / 12.92, ((c + 0.055) / 1.055) ** 2.4).astype(np.float32)
+    return sketch.mask(), decode(np.asarray(paint, np.float32) / 255.0)

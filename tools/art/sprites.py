@@ -3,134 +3,181 @@
 import numpy as np
 from PIL import Image
 
-from .canvas import H, W, coords, encode, fbm, linear, mix, smoothstep, tonemap
+from .canvas import H, W, coords, downsample, encode, fbm, linear, mix, smoothstep
 
-SIZE = 256
+HALO = 256
 
 
 def _polar():
-    """Pixel centres of a sprite in -1..1, y up."""
-    xx, yy = coords(SIZE, SIZE)
-    u = (xx + 0.5) / (SIZE / 2) - 1.0
-    v = 1.0 - (yy + 0.5) / (SIZE / 2)
-    return u, v, np.hypot(u, v)
+    """Distance of each of the halo's pixel centres from its middle, 1 at the middle of an edge."""
+    xx, yy = coords(HALO, HALO)
+    return np.hypot((xx + 0.5) / (HALO / 2) - 1.0, (yy + 0.5) / (HALO / 2) - 1.0)
 
 
-def halo():
-    """A soft warm glow that is fully transparent well inside the square, so its edge never shows."""
-    _, _, r = _polar()
-    alpha = (0.55 * np.exp(-(r / 0.2) ** 2) + 0.35 * np.exp(-(r / 0.42) ** 2)) * smoothstep(0.88, 0.55, r)
-    colour = mix(linear("#ffa850"), linear("#ffe6b0"), np.exp(-(r / 0.25) ** 2))
-    return encode(colour), alpha
+def halo(veil_picture):
+    """The light around the awake creature: a warm pool in the middle that darkens, growing opaque, into
+    the veil's own colour just inside two thirds of the way out, where the game's light disc ends. The
+    lit stage thus comes down to the veil's level at the disc's edge, and the disc's hard, stair-stepped
+    rim cannot be seen. During the reveal the disc widens more slowly than the halo, so its edge moves in
+    to 0.39 to 0.45 of the way out: the falloff starts early enough to soften that edge too. Beyond the
+    disc the halo thins out to nothing well before its own edge."""
+    r = _polar()
+    # Blending happens on the encoded values, so the halo is mixed in sRGB, not in linear light. It closes
+    # in on the veil's average colour: the veil's mist varies a little from place to place, and a copy of
+    # its texture inside the disc would meet the real one at the edge with steps twice as large.
+    mist = veil_picture.reshape(-1, 3).mean(axis=0).astype(np.float32) / 255.0
+    warm = mix(np.array([1.0, 0.8, 0.55], np.float32), np.array([1.0, 0.95, 0.84], np.float32),
+               np.exp(-(r / 0.16) ** 2))
+    falloff = smoothstep(0.2, 0.56, r) ** 0.9
+    light_alpha = (0.36 * np.exp(-(r / 0.16) ** 2) + 0.2 * np.exp(-(r / 0.4) ** 2)) * (1.0 - falloff)
+    dark_alpha = (1.0 - light_alpha) * falloff * smoothstep(0.95, 0.74, r)
+    # Where it starts to close in, the falloff is a dim amber glow rather than the mist itself, so that
+    # a stage as dark as the veil still shows a pool of light.
+    dusk = mix(np.array([0.48, 0.36, 0.3], np.float32), mist, smoothstep(0.2, 0.62, r) ** 0.7)
+    alpha = light_alpha + dark_alpha
+    colour = (warm * light_alpha[..., None] + dusk * dark_alpha[..., None]) / np.maximum(alpha, 1e-6)[..., None]
+    return np.clip(np.round(colour * 255.0), 0, 255).astype(np.uint8), alpha
 
 
-def light():
-    """The creature's own light: a white-hot core fading through gold to nothing."""
-    _, _, r = _polar()
-    alpha = np.clip(np.exp(-(r / 0.1) ** 2) + 0.55 * np.exp(-(r / 0.3) ** 2), 0.0, 1.0)
-    alpha *= smoothstep(0.85, 0.5, r)
-    colour = mix(linear("#ffc878"), linear("#fffaf0"), np.exp(-(r / 0.16) ** 2))
-    return encode(colour), alpha
+# Each sprite is painted at about the size the game draws it, at 10.24 pixels a playfield unit: a wing
+# 5 by 10 units, the body 12 by 15, the light 10 by 14. A larger scale paints the same design bigger.
+WING = (64, 128)
+BODY = (128, 128)
+LIGHT = (128, 128)
+# Painted four times finer and averaged down, so no edge is stair-stepped.
+FINE = 4
 
 
-def _ellipse(px, py, cx, cy, angle, a, b):
-    """Normalised radius of an ellipse (1 on its outline) and the pixel width of that outline."""
-    c, s = np.cos(angle), np.sin(angle)
-    du, dv = px - cx, py - cy
-    along, across = du * c + dv * s, -du * s + dv * c
-    return np.sqrt((along / a) ** 2 + (across / b) ** 2), 1.0 / min(a, b)
+def _units(size, span, scale):
+    """Sample points of a sprite in its own units, x to the right and y up, centred; and the factor
+    by which they are finer than the sprite's texels."""
+    w, h = size[0] * scale * FINE, size[1] * scale * FINE
+    xx, yy = coords(h, w)
+    return ((xx + 0.5) / w - 0.5) * span[0], (0.5 - (yy + 0.5) / h) * span[1]
 
 
-def wing():
-    """The left wing, its root at the middle of the right edge: a moth-like forewing and hindwing,
-    translucent membrane, veins fanning from the root, a brighter rim."""
-    xx, yy = coords(SIZE, SIZE)
-    px, py = xx + 0.5, yy + 0.5
-    rx, ry = SIZE - 1.0, SIZE / 2.0
-    lobes = []
-    for angle, length, width in ((np.radians(202), 246, 112), (np.radians(146), 178, 88)):
-        cx, cy = rx + np.cos(angle) * length / 2, ry + np.sin(angle) * length / 2
-        lobes.append(_ellipse(px, py, cx, cy, angle, length / 2, width / 2))
-    edge = min(w for _, w in lobes)
-    outline = np.minimum(lobes[0][0], lobes[1][0])
-    inside = smoothstep(1.0 + edge, 1.0 - edge, outline)
-    rim = np.exp(-((outline - 1.0) / (2.5 * edge)) ** 2) * inside
+def _finish(colour, alpha):
+    rgb, a = downsample(colour, np.clip(alpha, 0.0, 1.0), FINE)
+    return encode(rgb), a
 
-    du, dv = px - rx, py - ry
+
+def light(scale=1):
+    """The creature's own light: a white core fading through gold into a wide, soft glow, painted
+    round in playfield units (the game draws it 10 units wide and 14 tall)."""
+    u, v = _units(LIGHT, (10.0, 14.0), scale)
+    r = np.hypot(u, v / 1.15)
+    alpha = np.exp(-(r / 0.55) ** 2) + 0.6 * np.exp(-(r / 1.5) ** 2) + 0.3 * np.exp(-(r / 2.8) ** 2)
+    alpha = alpha * smoothstep(4.6, 3.2, r)
+    colour = mix(linear("#ffc070"), linear("#ffe6b8"), np.exp(-(r / 1.6) ** 2))
+    colour = mix(colour, linear("#fffdf8"), np.exp(-(r / 0.7) ** 2))
+    return _finish(colour, alpha)
+
+
+def wing(scale=1):
+    """The left wing, its root at the middle of the right edge: a moth's forewing and hindwing with a
+    pale, nearly opaque membrane, a bright rim and a few broad veins, all at least two texels wide where
+    the game draws it, with a soft glow around. Measured in the texels of the 64 by 128 wing."""
+    px, py = _units(WING, (64.0, 128.0), scale)
+    px, py = px + 32.0, 64.0 - py
+    root_x, root_y = 64.0, 64.0
+    du, dv = px - root_x, py - root_y
     rho = np.hypot(du, dv)
-    phi = np.arctan2(dv, du)
+    phi = np.arctan2(dv, du) % (2 * np.pi)
+    # Each wing is a petal from the root: its reach along a direction falls off with the angle from the
+    # petal's axis, so both meet the body at one point rather than along the picture's edge.
+    reach = np.zeros_like(rho)
+    for axis, length, spread, roundness in ((np.radians(230), 74.0, 1.9, 0.7), (np.radians(132), 66.0, 1.7, 0.6)):
+        off = np.clip((phi - axis) * spread, -np.pi / 2, np.pi / 2)
+        reach = np.maximum(reach, length * np.clip(np.cos(off), 0.0, 1.0) ** roundness)
+    depth = reach - rho
+    inside = smoothstep(-0.5, 0.5, depth)
+    rim = inside * smoothstep(3.0, 1.6, depth)
+    glow = np.exp(-(np.maximum(-depth, 0.0) / 3.0) ** 2) * (1.0 - inside) * smoothstep(4.0, 10.0, rho)
+
     veins = np.zeros_like(rho)
-    # Veins thin out and fade toward the tip, so the squeezed wing still reads as light at its edge.
-    for base in np.radians([128, 140, 153, 168, 186, 199, 212, 226]):
-        theta = base + 0.0012 * rho * np.sign(np.pi - base)
-        dist = rho * np.abs(np.sin(phi - theta))
-        dist = np.where(np.cos(phi - theta) > 0, dist, 99.0)
-        veins = np.maximum(veins, np.exp(-(dist / (1.7 - rho / 200.0)) ** 2) * (1.0 - 0.5 * smoothstep(40, 240, rho)))
-    wave = 9.0 * fbm(71, 40, 3, SIZE, SIZE)
-    for radius in (84.0, 150.0):
-        veins = np.maximum(veins, 0.45 * np.exp(-((rho - radius - wave) / 0.9) ** 2) * smoothstep(30, 60, rho))
-    veins *= inside
+    for base in np.radians([212, 242, 116, 148]):
+        theta = base + 0.003 * rho * np.sign(np.pi - base)
+        dist = np.where(np.cos(phi - theta) > 0, rho * np.abs(np.sin(phi - theta)), 99.0)
+        veins = np.maximum(veins, smoothstep(1.4, 0.8, dist) * smoothstep(8.0, 16.0, rho))
+    veins = np.maximum(veins, 0.6 * smoothstep(1.4, 0.8, np.abs(rho - 0.55 * reach)) * smoothstep(14.0, 24.0, rho))
+    veins *= inside * smoothstep(1.0, 2.5, depth) * (1.0 - 0.35 * smoothstep(20.0, 70.0, rho))
 
-    base_glow = np.exp(-(rho / 46.0) ** 2)
-    membrane = inside * (0.42 - 0.22 * smoothstep(20.0, 230.0, rho)) * (1.0 + 0.15 * fbm(72, 24, 4, SIZE, SIZE))
-    alpha = np.clip(np.maximum.reduce([membrane, 0.85 * veins, 0.75 * rim, inside * base_glow * 0.9]), 0, 1)
+    base_glow = np.exp(-(rho / 14.0) ** 2)
+    membrane = inside * (0.82 - 0.17 * smoothstep(10.0, 70.0, rho))
+    alpha = np.maximum.reduce([membrane, veins, 0.95 * rim, 0.45 * glow, base_glow])
+    # Only the root may touch the picture's edge, where the game hinges the wing to the body: elsewhere
+    # the wing thins out toward the body instead of ending along a straight line.
+    beside_body = np.maximum(smoothstep(64.0, 54.0, px), np.exp(-(rho / 12.0) ** 2))
+    alpha = alpha * beside_body * smoothstep(0.0, 2.0, px) * smoothstep(0.0, 2.0, py) * smoothstep(128.0, 126.0, py)
 
-    tint = 0.5 + 0.5 * np.sin(phi * 3.0 + rho / 40.0 + 2.0 * fbm(73, 50, 3, SIZE, SIZE))
-    colour = mix(linear("#a9c4ff"), linear("#f0c0ff"), tint)
-    colour = mix(colour, linear("#fff6e6"), np.clip(veins + rim, 0.0, 1.0))
-    colour = mix(colour, linear("#ffe2a6"), base_glow)
-    return encode(colour), alpha
+    tint = 0.5 + 0.5 * np.sin(phi * 3.0 + rho / 14.0)
+    colour = mix(linear("#c8d6ff"), linear("#ecd2ff"), tint)
+    colour = mix(colour, linear("#fff8f0"), np.clip(veins + rim + glow, 0.0, 1.0))
+    colour = mix(colour, linear("#fff0d0"), base_glow)
+    return _finish(colour, alpha)
 
 
-def body():
-    """The slender glowing body, head up, laid out in playfield units since the game draws
-    this square 12 units wide and 15 tall around a point 2 units below the creature's centre."""
-    xx, yy = coords(SIZE, SIZE)
-    u = ((xx + 0.5) / SIZE - 0.5) * 12.0
-    v = (0.5 - (yy + 0.5) / SIZE) * 15.0
-    px = 12.0 / SIZE
-
+def body(scale=1):
+    """The slender glowing body, head up, laid out in playfield units since the game draws this
+    square 12 units wide and 15 tall around a point 2 units below the creature's centre."""
+    u, v = _units(BODY, (12.0, 15.0), scale)
+    # One texel is about 0.1 units across and 0.12 up: edges are two texels soft, lines two texels wide.
     def blob(cx, cy, a, b):
-        return smoothstep(1.0 + px / min(a, b) * 1.5, 1.0, np.hypot((u - cx) / a, (v - cy) / b))
+        return smoothstep(1.0 + 0.2 / min(a, b), 1.0 - 0.05 / min(a, b), np.hypot((u - cx) / a, (v - cy) / b))
 
     # The thorax sits 2 units above this square's centre, level with where the game hinges the wings.
-    taper = np.clip((v + 3.0) / 3.6, 0.15, 1.0)
-    abdomen = smoothstep(1.0 + 0.1, 1.0, np.hypot(u / (0.42 * taper ** 0.6 + 1e-3), (v + 0.65) / 2.35))
-    shape = np.maximum.reduce([blob(0.0, 2.55, 0.42, 0.42), blob(0.0, 1.7, 0.55, 0.72), abdomen])
+    taper = np.clip((v + 3.2) / 3.8, 0.12, 1.0)
+    abdomen = smoothstep(1.12, 0.95, np.hypot(u / (0.5 * taper ** 0.6 + 1e-3), (v + 0.7) / 2.5))
+    shape = np.maximum.reduce([blob(0.0, 2.6, 0.48, 0.46), blob(0.0, 1.7, 0.62, 0.78), abdomen])
     for side in (-1.0, 1.0):
-        t = np.clip((v - 2.8) / 1.0, 0.0, 1.0)
-        antenna = np.exp(-((u - side * (0.15 + 0.55 * t * t)) / 0.06) ** 2) * ((v > 2.8) & (v < 3.8))
-        shape = np.maximum(shape, 0.8 * antenna)
-    bands = 1.0 - 0.12 * (0.5 + 0.5 * np.cos((v + 0.65) * 7.0)) * (v < 1.0) * abdomen
-    aura = 0.35 * np.exp(-(u / 1.3) ** 2 - ((v + 0.2) / 3.4) ** 2)
-    alpha = np.clip(np.maximum(shape * bands, aura), 0.0, 1.0) * smoothstep(5.8, 4.5, np.abs(u)) \
-        * smoothstep(7.3, 6.0, np.abs(v))
-    colour = mix(linear("#d8c8ff"), linear("#fff4dc"), smoothstep(-2.5, 1.5, v))
-    colour = mix(colour, linear("#fffdf6"), shape * np.exp(-((v - 1.8) / 1.2) ** 2))
-    return encode(colour), alpha
+        t = np.clip((v - 2.9) / 1.2, 0.0, 1.0)
+        antenna = smoothstep(0.16, 0.08, np.abs(u - side * (0.16 + 0.62 * t * t))) * smoothstep(2.8, 3.0, v) \
+            * smoothstep(4.2, 4.0, v)
+        shape = np.maximum(shape, 0.9 * antenna)
+    aura = 0.55 * np.exp(-(u / 1.5) ** 2 - ((v + 0.3) / 3.4) ** 2) \
+        + 0.25 * np.exp(-(u / 3.0) ** 2 - ((v + 0.3) / 5.0) ** 2)
+    alpha = np.maximum(shape, aura) * smoothstep(0.93, 0.78, np.hypot(u / 6.0, v / 7.5))
+    colour = mix(linear("#e2d8ff"), linear("#fff6e4"), smoothstep(-2.5, 1.5, v))
+    colour = mix(colour, linear("#fffefa"), shape)
+    return _finish(colour, alpha)
 
 
 def creature(image, cx, cy, unit):
-    """Lays the creature's own sprites over an RGBA picture, at unit pixels per playfield unit."""
-    def paste(rgb, alpha, w, h, x, y, strength):
-        sprite = Image.fromarray(np.dstack([rgb, np.clip(alpha * 255 * strength, 0, 255).astype(np.uint8)]), "RGBA")
-        sprite = sprite.resize((max(1, int(round(w * unit))), max(1, int(round(h * unit)))), Image.BICUBIC)
-        image.alpha_composite(sprite, (int(round(x - sprite.width / 2)), int(round(y - sprite.height / 2))))
+    """Lays the creature over an RGBA picture as the game draws it at full glow, at unit pixels per
+    playfield unit: the wings spread, 5 by 10 units each, hinged 1 unit either side of the centre; the
+    body 12 by 15 units, 2 below; the light 10 by 14 on top."""
+    scale = 1
+    while 10.24 * scale < unit:
+        scale *= 2
 
-    wing_rgb, wing_a = wing()
-    span = 3.6
-    paste(wing_rgb, wing_a, span, 10, cx - unit * (1 + span / 2), cy, 0.55)
-    paste(wing_rgb[:, ::-1], wing_a[:, ::-1], span, 10, cx + unit * (1 + span / 2), cy, 0.55)
-    paste(*body(), 12, 15, cx, cy + 2 * unit, 0.9)
-    paste(*light(), 10, 14, cx, cy, 0.9)
+    def paste(sprite, w, h, x, y, strength):
+        rgb, alpha = sprite
+        picture = Image.fromarray(np.dstack([rgb, np.clip(np.round(alpha * 255 * strength), 0, 255).astype(np.uint8)]),
+                                  "RGBA")
+        picture = picture.resize((max(1, int(round(w * unit))), max(1, int(round(h * unit)))), Image.BICUBIC)
+        image.alpha_composite(picture, (int(round(x - picture.width / 2)), int(round(y - picture.height / 2))))
+
+    wing_rgb, wing_alpha = wing(scale)
+    paste((wing_rgb, wing_alpha), 5, 10, cx - unit * 3.5, cy, 0.46)
+    paste((wing_rgb[:, ::-1], wing_alpha[:, ::-1]), 5, 10, cx + unit * 3.5, cy, 0.46)
+    paste(body(scale), 12, 15, cx, cy + 2 * unit, 0.76)
+    paste(light(scale), 10, 14, cx, cy, 1.0)
 
 
 def veil():
-    """Near-black with slow drifting mist, so the dark never looks like a flat fill."""
-    mist = smoothstep(-0.5, 0.9, fbm(81, 220, 5, H, W, aspect=2.2))
-    wisps = smoothstep(0.1, 0.8, fbm(82, 90, 5, H, W, aspect=3.5))
+    """Deep blue-violet mist in soft layers: banks, wisps and threads drifting sideways, each catching a
+    little light along its upper edge, all dark and fully opaque so nothing of the stage shows through."""
     _, yy = coords()
-    low = smoothstep(200, 768, yy)
-    amount = 0.004 + 0.009 * mist + 0.006 * wisps * (0.5 + 0.5 * low)
-    colour = linear("#4a4c8a")[None, None, :] * amount[..., None] / 0.2
-    return tonemap(colour)
+    colour = np.broadcast_to(linear("#07071a"), (H, W, 3)).astype(np.float32)
+    layers = ((81, 260, 2.6, "#2a2460", 0.55), (82, 120, 3.4, "#1f2c66", 0.5), (83, 48, 5.0, "#3a2f70", 0.35))
+    for seed, scale, aspect, tint, strength in layers:
+        field = fbm(seed, scale, 5, H, W, aspect=aspect)
+        bank = smoothstep(-0.15, 0.55, field)
+        # Light from above: where the bank thickens downward its top edge glows a little.
+        drop = int(scale / 10)
+        above = np.concatenate([np.repeat(bank[:1], drop, axis=0), bank[:-drop]])
+        rim = np.clip(bank - above, 0.0, 1.0)
+        amount = strength * bank * (0.55 + 0.45 * smoothstep(0.0, 0.35, rim))
+        colour = colour + (linear(tint) - colour) * (0.15 * amount)[..., None]
+    grain = 1.0 + 0.06 * fbm(84, 6, 3, H, W)
+    return encode(colour * grain[..., None])

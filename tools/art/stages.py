@@ -6,17 +6,25 @@ import numpy as np
 
 from .canvas import H, W, Sketch, bezier, blur, fbm, fbm1d, glow, linear, mix, playfield_to_pixel, rng, smoothstep
 from .scene import Scene
-from .shapes import XX, YY, Tree, bark, below, blades, canopy, conifers, crowns, ridge, shadows, specks, tufts
+from .shapes import (XX, YY, Tree, below, blades, broadleaf, canopy, fir, plant, ridge, shadows, specks, strands,
+                     treeline, tufts)
+from .sources import source_points
+
+# Where the moon lies in each stage, for leaves and bark lit from its side: right and up, or left and up.
+MOONWARD = (0.6, -0.8)
+MOONWARD_LEFT = (-0.6, -0.8)
+# The low sun of the cottage's last light, behind the hills to the right.
+SUNWARD = (0.9, -0.4)
 
 # Where the game hides each stage's light, in playfield units; every scene is composed around its point.
-SOURCES = {1: (-14.35546875, 63.57421875), 2: (5.37109375, 54.98046875), 3: (12.3046875, 21.58203125)}
+SOURCES = source_points()
 
 
 def lantern_tree():
     """Stage 1: a lantern hanging from an old tree's long bough, above a still lake."""
     sx, sy = playfield_to_pixel(*SOURCES[1])
     waterline = 470.0
-    s = Scene(1, (sx, sy), waterline, (830.0, 128.0), source_depth=0.78, reach=120.0)
+    s = Scene(1, (sx, sy), waterline, (830.0, 128.0), source_depth=0.78, reach=120.0, hour="blue hour")
 
     far = ridge(11, 392, 48, 330)
     far = far - 60 * np.exp(-((np.arange(W) - 700) / 140.0) ** 2)
@@ -24,11 +32,11 @@ def lantern_tree():
     s.add_mist(410, 45, 0.5, 0.15, 1)
 
     hills = ridge(12, 446, 20, 220)
-    hills = crowns(hills, 13, 40, 430, W + 40, (16, 34), (1.2, 2.2))
+    hills = treeline(hills, 13, 40, 430, W + 40, (16, 34), (1.2, 2.2), broadleaf)
     s.add(below(hills, 1.3), "#52767e", 0.3)
 
     shore = ridge(14, 468, 3, 120)
-    shore = conifers(shore, 15, 55, 520, W + 30, (18, 62), (0.22, 0.34))
+    shore = treeline(shore, 15, 55, 520, W + 30, (18, 62), (0.22, 0.34), fir)
     s.add(below(shore, 0.8), "#36604a", 0.45)
     s.add_water(waterline, 0.5, "#1f3d4c", 16)
     s.add_mist(478, 16, 0.55, 0.55, 2, scale=70)
@@ -62,15 +70,15 @@ def lantern_tree():
     hang_y = bough[np.argmin(np.abs(bough[:, 0] - hang_x))][1]
     tree.sketch.line([(hang_x, hang_y), (hang_x, sy - 20)], 1.4)
 
-    r = rng(20)
-    clumps = [(x + r.normal(0, 6), y + r.normal(0, 6), r.uniform(18, 34)) for x, y in tree.tips
-              if math.hypot(x - sx, y - sy) > 70 and y < 330]
-    leaves, shade = canopy(21, clumps)
-    # The lantern hangs in a gap in the leaves: hidden foliage would swallow the one light that matters.
-    leaves = leaves * (1.0 - glow(sx, sy + 6, 30))
-    wood = tree.sketch.mask()
-    s.add(wood, "#5e4636", 0.8, texture=0.35, grain=0.12, shade=bark(wood))
-    s.add(leaves, "#44773f", 0.76, texture=0.2, shade=shade)
+    # An old willow: a light crown, and curtains of leaves hanging from every twig. The lantern hangs
+    # in a gap in the leaves: hidden foliage would swallow the one light that matters.
+    clear = lambda x, y: math.hypot(x - sx, y - sy) < 46 or (abs(x - sx) < 14 and y < sy)
+    crown = tree.clumps(20, 6, (14, 24), keep=lambda x, y: y < 300 and not clear(x, y))
+    mask, shade = canopy(21, crown, MOONWARD, leaf=(3.0, 6.0), density=0.8)
+    hanging, hanging_shade = strands(27, [t for t in tree.tips if t[1] < 320], MOONWARD, (50.0, 190.0),
+                                     avoid=clear)
+    foliage = (np.maximum(mask, hanging), np.where((hanging > mask)[..., None], hanging_shade, shade))
+    plant(s, tree, foliage, "#5e4636", "#5d8a4a", 0.8, MOONWARD, seed=28)
 
     lamp = Sketch()
     lamp.ellipse(sx, sy - 20, 3.5, 3.5)
@@ -108,7 +116,8 @@ def lantern_tree():
 def cottage():
     """Stage 2: a cottage on a hilltop, one window lit, a path winding down to the meadow below."""
     sx, sy = playfield_to_pixel(*SOURCES[2])
-    s = Scene(2, (sx, sy), 380.0, (872.0, 112.0), source_depth=0.56, reach=100.0)
+    s = Scene(2, (sx, sy), 380.0, (872.0, 112.0), source_depth=0.56, reach=100.0, hour="last light",
+              sun=(940.0, 330.0))
     x = np.arange(W, dtype=np.float32)
 
     far = ridge(31, 318, 46, 300) - 70 * np.exp(-((x - 250) / 120.0) ** 2) - 40 * np.exp(-((x - 820) / 90.0) ** 2)
@@ -116,8 +125,8 @@ def cottage():
     s.add_mist(345, 40, 0.5, 0.15, 1)
 
     hills = ridge(32, 372, 16, 200)
-    hills = crowns(hills, 33, 30, -40, 300, (14, 30), (1.2, 2.0))
-    hills = conifers(hills, 34, 24, 760, W + 30, (20, 48), (0.25, 0.35))
+    hills = treeline(hills, 33, 30, -40, 300, (14, 30), (1.2, 2.0), broadleaf)
+    hills = treeline(hills, 34, 24, 760, W + 30, (20, 48), (0.25, 0.35), fir)
     s.add(below(hills, 1.3), "#52708e", 0.28)
     s.add_mist(395, 30, 0.55, 0.35, 2)
 
@@ -127,80 +136,48 @@ def cottage():
     s.add(hill_mask, ground, 0.55, texture=0.18, relief=0.45)
 
     path = Sketch()
-    centre = np.concatenate([bezier((526, 274), (540, 330), (420, 360), (450, 430), 30),
+    centre = np.concatenate([bezier((524, 282), (540, 330), (420, 360), (450, 430), 30),
                              bezier((450, 430), (480, 500), (640, 560), (560, 800), 40)[1:]])
-    path.ribbon(centre, 14 + 150 * ((centre[:, 1] - 274) / 526) ** 1.7)
+    path.ribbon(centre, 14 + 150 * ((centre[:, 1] - 282) / 518) ** 1.7)
     track = path.mask() * hill_mask
     s.add(track, "#b39b76", 0.58, texture=0.25)
 
     flowers, colours = specks(47, 220, hill + 30, 300.0, ["#f6f0dc", "#f2cf5e", "#e3a0c8"], drifts=10)
     s.add(flowers * (1 - blur(track, 3)), colours, 0.6, texture=0.0)
-    grass = Sketch()
-    tufts(grass, 48, 200, hill + 20, 300.0, 30.0,
-          avoid=lambda px, py: track[int(min(py, H - 1)), int(np.clip(px, 0, W - 1))] > 0.05)
-    s.add(grass.mask(), "#5b8c42", 0.6, texture=0.15)
+    on_path = lambda px, py: track[int(np.clip(py, 0, H - 1)), int(np.clip(px, 0, W - 1))] > 0.05
+    for grass, depth, colour in zip(tufts(48, 260, hill + 20, 300.0, 30.0, avoid=on_path), (0.56, 0.6, 0.66),
+                                    ("#6a9650", "#5b8c42", "#4f803a")):
+        s.add(grass, colour, depth, texture=0.15)
 
     shrubs = [(330, hill[330] + 8, 20), (352, hill[352] + 2, 14), (236, hill[236] + 14, 12),
               (838, hill[838] + 46, 22), (866, hill[866] + 52, 16), (990, hill[990] - 6, 26),
               (1020, hill[1020] - 14, 22), (960, hill[960] + 4, 14), (150, hill[150] + 150, 24),
               (190, hill[190] + 160, 16)]
     s.add(0.55 * shadows(shrubs), "#1c3020", 0.6, texture=0.0)
-    bushes, bshade = canopy(49, shrubs, leaf=6.0)
-    s.add(bushes, "#3e6a3a", 0.6, texture=0.2, shade=bshade)
+    _bushes(s, 49, shrubs, SUNWARD, 0.6)
 
     fence = Sketch()
     for fx in np.arange(470, 150, -34.0):
         fy = hill[int(fx)] + 4
         fence.line([(fx, fy), (fx + 1, fy - 26 + (470 - fx) * -0.02)], 3.2)
     rail = [(fx, hill[int(fx)] - 14) for fx in np.arange(470, 150, -17.0)]
-    fence.line(rail, 1.8)
-    fence.line([(fx, fy + 9) for fx, fy in rail], 1.6)
+    fence.line(rail, 2.0)
+    fence.line([(fx, fy + 9) for fx, fy in rail], 2.0)
     s.add(fence.mask(), "#7a6048", 0.6, texture=0.1)
 
-    tree = Tree(36)
-    tree.limb(bezier((716, 316), (712, 280), (722, 250), (716, 214), 10), 14, 8)
-    tree.grow(716, 220, math.pi / 2, 50, 8, 3, spread=0.6)
-    wood = tree.sketch.mask()
-    s.add(wood, "#5a4636", 0.54, texture=0.3, grain=0.15, shade=bark(wood))
-    r = rng(37)
-    clumps = [(px + r.normal(0, 5), py, r.uniform(16, 26)) for px, py in tree.tips]
-    clumps += [(716, 200, 30), (690, 224, 22), (742, 226, 22)]
-    leaves, shade = canopy(38, clumps)
-    s.add(leaves, "#4f7f45", 0.53, texture=0.2, shade=shade)
+    # A rowan behind the cottage, light and airy beside the oak.
+    rowan = Tree(36)
+    rowan.limb(bezier((716, 316), (712, 280), (722, 250), (716, 214), 10), 14, 8)
+    rowan.grow(716, 220, math.pi / 2, 50, 8, 3, spread=0.7)
+    crown = rowan.clumps(37, 5, (16, 24)) + [(716, 192, 24), (694, 212, 18), (740, 214, 18), (716, 226, 16)]
+    plant(s, rowan, canopy(38, crown, SUNWARD, leaf=(3.0, 5.0), density=1.5), "#6a5444", "#5a8a44", 0.545,
+          SUNWARD, seed=39)
 
-    bushes, bshade = canopy(39, [(478, 270, 18), (497, 276, 12), (650, 268, 16), (632, 276, 11)])
-    house = Sketch()
-    house.polygon([(500, 172), (630, 172), (630, 280), (500, 280)])
-    chimney = Sketch()
-    chimney.polygon([(598, 112), (618, 112), (618, 160), (598, 160)])
-    chimney.polygon([(595, 106), (621, 106), (621, 114), (595, 114)])
-    roof = Sketch()
-    roof.polygon([(480, 178), (565, 104), (650, 178), (642, 184), (565, 118), (488, 184)])
-    roof.polygon([(492, 176), (565, 112), (638, 176)])
-    door = Sketch()
-    door.polygon([(514, 226), (538, 226), (538, 280), (514, 280)])
-    door.ellipse(526, 226, 12, 10)
-    frame = Sketch()
-    frame.polygon([(sx - 17, sy - 19), (sx + 17, sy - 19), (sx + 17, sy + 19), (sx - 17, sy + 19)])
-    panes = Sketch()
-    for px in (-12.5, 1.5):
-        for py in (-14.5, 1.5):
-            panes.polygon([(sx + px, sy + py), (sx + px + 11, sy + py), (sx + px + 11, sy + py + 13),
-                           (sx + px, sy + py + 13)])
-    sill = Sketch()
-    sill.polygon([(sx - 21, sy + 19), (sx + 21, sy + 19), (sx + 21, sy + 24), (sx - 21, sy + 24)])
-    wall_shade = 1.0 - 0.25 * smoothstep(172, 280, YY)
-    s.add(chimney.mask(), "#8c6e5e", 0.56, texture=0.25)
-    s.add(house.mask(), "#d9c8a6", 0.56, texture=0.18, shade=wall_shade)
-    s.add(roof.mask(), "#8a4e3a", 0.57, texture=0.3, grain=6.0)
-    s.add(door.mask() * house.mask(), "#5d3f2c", 0.57, texture=0.2, grain=0.3)
-    s.add(frame.mask(), "#4a3428", 0.57, texture=0.0, emit=(blur(panes.mask(), 0.5), "#ffd28a"))
-    s.add(sill.mask(), "#6e5040", 0.57, texture=0.1)
-    s.add(bushes, "#446e3c", 0.58, texture=0.2, shade=bshade)
+    _cottage_house(s, sx, sy, hill)
 
     smoke = np.zeros((H, W), np.float32)
     for t in np.linspace(0, 1, 18):
-        px, py = 608 + 150 * t ** 1.6, 100 - 95 * t
+        px, py = 606 + 150 * t ** 1.6, 92 - 88 * t
         smoke += 0.5 * (1 - t) * glow(px, py, 6 + 26 * t)
     s.add_vapour(np.clip(smoke, 0, 0.6) * smoothstep(-0.5, 0.6, fbm(40, 30, 4)), 0.5)
 
@@ -214,25 +191,101 @@ def cottage():
     blades(grass, 43, 260, -10, W + 10, lambda px: edge[int(np.clip(px, 0, W - 1))] + 6, (10, 40), 0.3)
     s.add(grass.mask(), "#4e7438", 0.88)
 
+    # An old oak frames the left side: a thick, leaning trunk and broad clumps of leaves.
     oak = Tree(44)
     oak.limb(bezier((40, 800), (70, 600), (20, 420), (60, 300), 20), 64, 30)
-    oak.limb(bezier((60, 320), (110, 240), (170, 170), (250, 130), 16), 26, 8)
+    arm = bezier((60, 320), (110, 240), (170, 170), (250, 130), 16)
+    oak.limb(arm, 26, 8)
     oak.limb(bezier((55, 330), (20, 250), (-10, 200), (-40, 170), 12), 22, 8)
-    oak.sprout(bezier((60, 320), (110, 240), (170, 170), (250, 130), 16), 3, (0.5, 1.0), 50, 5, 3, spread=0.6)
+    oak.sprout(arm, 3, (0.5, 1.0), 50, 5, 3, spread=0.6)
     oak.grow(60, 300, 1.7, 90, 20, 4, spread=0.55)
-    r = rng(45)
-    clumps = [(px + r.normal(0, 8), py + r.normal(0, 8), r.uniform(20, 36)) for px, py in oak.tips if py < 300]
-    oak_leaves, oak_shade = canopy(46, clumps)
-    wood = oak.sketch.mask()
-    s.add(wood, "#4e3c30", 0.9, texture=0.35, grain=0.12, shade=bark(wood))
-    s.add(oak_leaves, "#3a6636", 0.88, texture=0.2, shade=oak_shade)
+    crown = oak.clumps(45, 8, (26, 40), keep=lambda px, py: py < 300)
+    plant(s, oak, canopy(46, crown, SUNWARD, leaf=(5.0, 8.0), density=1.5), "#4e3c30", "#3f6a36", 0.9, SUNWARD,
+          seed=47)
     return s
+
+
+def _bushes(s, seed, bushes, light, depth, colour="#3e6a3a"):
+    """Shrubs (x, y, radius), each a mound of leaf clumps lit on its side toward the light."""
+    r = rng(seed)
+    clumps = []
+    for x, y, radius in bushes:
+        for _ in range(5):
+            clumps.append((x + r.normal(0, radius * 0.5), y - abs(r.normal(0, radius * 0.35)),
+                           radius * r.uniform(0.45, 0.7)))
+    mask, shade = canopy(seed, clumps, light, leaf=(3.5, 6.0), density=1.6)
+    s.add(mask, colour, depth, texture=0.12, shade=shade)
+
+
+def _cottage_house(s, sx, sy, hill):
+    """The cottage: plaster walls on a stone base, a shingled roof with deep eaves and a chimney, a plank
+    door, and the window around the stage's light, its glow spilling onto the grass in front."""
+    left, right, eaves, ground = 496.0, 638.0, 184.0, 286.0
+    house = Sketch()
+    house.polygon([(left, eaves - 6), (right, eaves - 6), (right, ground), (left, ground)])
+    stones = Sketch()
+    r = rng(50)
+    for row, top in enumerate(np.arange(262.0, ground, 8.0)):
+        bx = left + (row % 2) * 7.0
+        while bx < right:
+            w = r.uniform(11.0, 17.0)
+            stones.ellipse(min(bx + w / 2, right - 4), top + 4, w / 2 - 0.8, 3.6)
+            bx += w
+    base = Sketch()
+    base.polygon([(left - 2, 260), (right + 2, 260), (right + 2, ground), (left - 2, ground)])
+    roof = Sketch()
+    roof.polygon([(left - 20, eaves), (left + 24, 112), (right - 24, 112), (right + 20, eaves)])
+    fascia = Sketch()
+    fascia.polygon([(left - 20, eaves), (right + 20, eaves), (right + 18, eaves + 5), (left - 18, eaves + 5)])
+    chimney = Sketch()
+    chimney.polygon([(594, 96), (614, 96), (614, 140), (594, 140)])
+    chimney.polygon([(590, 90), (618, 90), (618, 98), (590, 98)])
+    door = Sketch()
+    door.polygon([(510, 232), (536, 232), (536, ground - 2), (510, ground - 2)])
+    door.ellipse(523, 232, 13, 10)
+    frame = Sketch()
+    frame.polygon([(sx - 17, sy - 19), (sx + 17, sy - 19), (sx + 17, sy + 19), (sx - 17, sy + 19)])
+    shutters = Sketch()
+    for side in (-1, 1):
+        shutters.polygon([(sx + side * 19, sy - 18), (sx + side * 30, sy - 18), (sx + side * 30, sy + 18),
+                          (sx + side * 19, sy + 18)])
+    panes = Sketch()
+    for px in (-12.5, 1.5):
+        for py in (-14.5, 1.5):
+            panes.polygon([(sx + px, sy + py), (sx + px + 11, sy + py), (sx + px + 11, sy + py + 13),
+                           (sx + px, sy + py + 13)])
+    sill = Sketch()
+    sill.polygon([(sx - 22, sy + 19), (sx + 22, sy + 19), (sx + 20, sy + 25), (sx - 20, sy + 25)])
+
+    # Shingles in staggered rows, each row's lower edge in shadow; plaster darkening under the eaves.
+    rows = ((YY - 112.0) % 9.0) / 9.0
+    joints = np.abs(((XX + 6.0 * np.floor((YY - 112.0) / 9.0) * 1.7) % 12.0) - 6.0) / 6.0
+    shingles = (0.75 + 0.35 * smoothstep(0.0, 0.7, rows) * smoothstep(1.0, 0.85, rows)) \
+        * (0.9 + 0.1 * smoothstep(0.0, 0.3, joints))
+    wall_shade = (1.0 - 0.45 * smoothstep(eaves + 16, eaves, YY)) * (1.0 - 0.15 * smoothstep(200, 280, YY))
+    planks = 0.85 + 0.15 * smoothstep(0.0, 0.25, np.abs(((XX - 510.0) % 6.5) / 6.5 - 0.5) * 2)
+    stone_shade = 0.55 + 0.45 * stones.mask()
+
+    s.add(chimney.mask(), "#8a7c70", 0.56, texture=0.3)
+    s.add(house.mask(), "#dccbaa", 0.56, texture=0.15, shade=wall_shade)
+    s.add(base.mask(), "#8e8678", 0.562, texture=0.2, shade=stone_shade)
+    s.add(roof.mask(), "#7a4a38", 0.565, texture=0.2, grain=6.0, shade=shingles)
+    s.add(fascia.mask(), "#3e2a20", 0.566, texture=0.1)
+    s.add(door.mask() * house.mask(), "#5d3f2c", 0.566, texture=0.15, grain=0.3, shade=planks)
+    s.add(shutters.mask(), "#3f5a48", 0.566, texture=0.15, grain=0.3, shade=planks)
+    s.add(frame.mask(), "#4a3428", 0.567, texture=0.0, emit=(blur(panes.mask(), 0.5), "#ffd28a"))
+    s.add(sill.mask(), "#6e5040", 0.567, texture=0.1)
+    _bushes(s, 51, [(482, 282, 18), (500, 288, 12), (650, 278, 16), (632, 286, 11)], SUNWARD, 0.57, "#446e3c")
+
+    # The window's light falls out onto the grass in front of the house, once it burns.
+    spill = np.exp(-((XX - sx) / 70.0) ** 2 - ((YY - (ground + 16)) / 14.0) ** 2) * (YY > ground - 2)
+    s.add_glint(0.35 * spill * below(hill, 0.8))
 
 
 def meadow():
     """Stage 3: a glowing flower in a meadow clearing, firs behind, mist in the dips."""
     sx, sy = playfield_to_pixel(*SOURCES[3])
-    s = Scene(3, (sx, sy), 430.0, (236.0, 132.0), source_depth=0.66, reach=120.0)
+    s = Scene(3, (sx, sy), 430.0, (236.0, 132.0), source_depth=0.66, reach=120.0, hour="moonlight")
     x = np.arange(W, dtype=np.float32)
 
     far = ridge(51, 350, 50, 280) - 90 * np.exp(-((x - 760) / 110.0) ** 2) - 50 * np.exp(-((x - 430) / 150.0) ** 2)
@@ -240,12 +293,12 @@ def meadow():
     s.add_mist(380, 40, 0.5, 0.15, 1)
 
     forest = ridge(52, 410, 10, 200)
-    forest = conifers(forest, 53, 110, -30, W + 30, (24, 70), (0.22, 0.33))
+    forest = treeline(forest, 53, 110, -30, W + 30, (24, 70), (0.22, 0.33), fir)
     s.add(below(forest, 1.4), "#4a6e78", 0.22)
     s.add_mist(425, 22, 0.55, 0.26, 4)
     edge = ridge(65, 446, 4, 120)
-    edge = conifers(edge, 66, 40, -30, 420, (30, 96), (0.24, 0.34))
-    edge = conifers(edge, 67, 26, 660, W + 30, (30, 90), (0.24, 0.34))
+    edge = treeline(edge, 66, 40, -30, 420, (30, 96), (0.24, 0.34), fir)
+    edge = treeline(edge, 67, 26, 660, W + 30, (30, 90), (0.24, 0.34), fir)
     s.add(below(edge, 0.9), "#30584a", 0.36)
     s.add_mist(446, 18, 0.55, 0.4, 2)
 
@@ -257,10 +310,9 @@ def meadow():
     for cx in (120.0, 182.0, 860.0):
         base = field[int(cx)] + 6
         copse.line([(cx, base), (cx, base - 26)], 4)
-    clumps = [(120, 420, 20), (140, 430, 14), (182, 428, 16), (860, 410, 24), (885, 424, 16)]
-    bush, bshade = canopy(56, clumps)
     s.add(copse.mask(), "#4e3c30", 0.5, texture=0.2)
-    s.add(bush, "#4a7444", 0.5, texture=0.2, shade=bshade)
+    _bushes(s, 56, [(120, 420, 20), (140, 430, 14), (182, 428, 16), (860, 410, 24), (885, 424, 16)],
+            MOONWARD_LEFT, 0.5, "#4a7444")
     s.add_mist(492, 22, 0.3, 0.6, 3)
 
     flowers, colours = specks(63, 200, field + 20, 440.0, ["#f4efe0", "#f2d26a", "#d9a3d8", "#9fb8f0"])
@@ -288,35 +340,36 @@ def meadow():
         bloom.ribbon(spine, 13 * np.sin(np.linspace(0.1, math.pi - 0.1, 10)) ** 0.7)
     bloom.ellipse(sx, sy + 8, 13, 7)
     petals = bloom.mask()
-    s.add(petals, "#efe0f2", 0.66, texture=0.05,
-          emit=(petals * (0.55 + 0.45 * glow(sx, sy + 6, 10)), "#ffe2a8"))
+    # Pale petals would give the flower away in the dark: they are lavender, and their glow sits mostly
+    # in the heart of the bloom.
+    s.add(petals, "#b4a4c4", 0.66, texture=0.05,
+          emit=(petals * (0.15 + 0.85 * glow(sx, sy + 6, 9)), "#ffe2a8"))
 
-    grass = Sketch()
-    tufts(grass, 57, 340, field + 12, 440.0, 40.0, avoid=lambda px, py: abs(px - sx) < 26 and py < sy + 30)
-    s.add(grass.mask(), "#5f9444", 0.68, texture=0.15)
+    by_flower = lambda px, py: abs(px - sx) < 26 and py < sy + 30
+    for grass, depth, colour in zip(tufts(57, 420, field + 12, 440.0, 44.0, avoid=by_flower), (0.58, 0.66, 0.76),
+                                    ("#6f9c54", "#5f9444", "#4e843a")):
+        s.add(grass, colour, depth, texture=0.15)
 
     near = Sketch()
     blades(near, 59, 260, -10, 380, lambda px: 735 + 0.002 * (px - 380) ** 2, (30, 110), 0.25)
     blades(near, 64, 160, 820, W + 10, lambda px: 745 + 0.003 * (px - 820) ** 2, (30, 100), 0.25)
     s.add(near.mask(), "#44703a", 0.92, texture=0.15)
 
-    tree = Tree(60)
-    trunk = bezier((960, 800), (940, 640), (985, 480), (950, 300), 20)
-    tree.limb(trunk, 60, 28)
-    boughs = [bezier((955, 360), (900, 290), (830, 250), (760, 230), 16),
-              bezier((952, 320), (960, 230), (930, 150), (900, 60), 16),
-              bezier((958, 400), (1000, 330), (1030, 300), (1060, 280), 12)]
+    # A silver birch on the right: a slender pale trunk, drooping twigs and small, airy leaf clusters.
+    birch = Tree(60)
+    birch.limb(bezier((962, 800), (948, 640), (978, 480), (952, 280), 20), 40, 16)
+    boughs = [bezier((956, 380), (910, 320), (850, 290), (780, 290), 16),
+              bezier((953, 320), (960, 230), (940, 150), (915, 50), 16),
+              bezier((960, 420), (1000, 360), (1030, 330), (1060, 320), 12)]
     for b in boughs:
-        tree.limb(b, 22, 7)
-        tree.sprout(b, 3, (0.5, 1.0), 46, 5, 3, spread=0.6, droop=0.04)
-    r = rng(61)
-    clumps = [(px + r.normal(0, 6), py + r.normal(0, 6), r.uniform(18, 32)) for px, py in tree.tips if py < 330]
-    leaves, shade = canopy(62, clumps)
-    wood = tree.sketch.mask()
-    s.add(wood, "#514034", 0.88, texture=0.35, grain=0.12, shade=bark(wood))
-    s.add(leaves, "#3c6a3a", 0.86, texture=0.2, shade=shade)
+        birch.limb(b, 14, 5)
+        birch.sprout(b, 3, (0.5, 1.0), 42, 3.5, 3, spread=0.6, droop=0.16)
+    crown = birch.clumps(61, 6, (12, 22), keep=lambda px, py: py < 360)
+    plant(s, birch, canopy(62, crown, MOONWARD_LEFT, leaf=(3.0, 5.0), density=1.2), "#e8e4da", "#5e8a40", 0.88,
+          MOONWARD_LEFT, birch=1.0, seed=63)
 
     motes = np.zeros((H, W), np.float32)
+    r = rng(64)
     for _ in range(14):
         mx, my = sx + r.normal(0, 70), sy + r.normal(-30, 40)
         motes += glow(mx, my, 1.6) * r.uniform(0.4, 1.0)
