@@ -1,0 +1,175 @@
+# Shared by the end-to-end scripts, which source it after `set -u`: a temporary folder removed at the end,
+# pass and fail, deadlines, screenshots, presses, and starting, waiting for and ending the game.
+
+work=$(mktemp -d)
+trap 'kill -9 $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
+failures=0
+passes=0
+starts=0
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; passes=$((passes + 1)); }
+# Prints the tally; the script's status is its own.
+finish() {
+    echo "$passes passed, $failures failed"
+    [[ $failures -eq 0 ]]
+}
+
+window_x=100
+window_y=100
+# Deadlines, in seconds: generous, since a loaded machine draws a frame in a tenth of a second or worse.
+appear_deadline=30
+screen_deadline=30
+exit_deadline=20
+
+# Pictures of one flat colour each, in DIR/images, so a screenshot tells the screens and layers apart.
+# Full-window pictures at the window's size: smaller ones would blend the clamped border into the edges.
+flat_pictures() { # DIR
+    mkdir -p "$1/images"
+    local flat name colour
+    for flat in titlescreen:#ff0000 instructions:#00ff00 background:#000000 \
+        bg1-dark:#0000ff bg1-source:#ffff00 bg1-full:#00ffff bg2-dark:#8000ff bg2-source:#ff8000 \
+        bg2-full:#0080ff bg3-dark:#ff0080 bg3-source:#80ff00 bg3-full:#00ff80; do
+        convert -size 1024x768 "xc:${flat#*:}" "PNG24:$1/images/${flat%%:*}.png"
+    done
+    convert -size 64x64 xc:white "PNG32:$1/images/body.png"
+    for name in wing wing2 light overlay; do
+        convert -size 64x64 xc:none "PNG32:$1/images/$name.png"
+    done
+}
+
+shot() { import -window root "$work/shot.png"; }
+# The colour at window pixel (x, y) of the latest screenshot, as r,g,b.
+colour_at() {
+    local x=$(($1 + window_x)) y=$(($2 + window_y))
+    convert "$work/shot.png" \
+        -format "%[fx:round(255*p{$x,$y}.r)],%[fx:round(255*p{$x,$y}.g)],%[fx:round(255*p{$x,$y}.b)]" info:
+}
+# How many window pixels of the latest screenshot have exactly this colour (#rrggbb).
+pixels_of() {
+    convert "$work/shot.png" -crop "1024x768+$window_x+$window_y" +repage -fill white +opaque "$1" \
+        -fill black -opaque "$1" -format '%[fx:int(w*h*(1-mean))]' info:
+}
+
+# Runs a check on fresh screenshots until it holds or the deadline passes; says which wait ran out.
+# Usage: wait_until WHAT SECONDS CHECK...   (the check sees the new screenshot)
+waited_for=""
+wait_until() {
+    local what=$1 seconds=$2
+    shift 2
+    local deadline=$((SECONDS + seconds))
+    while :; do
+        shot
+        "$@" && return 0
+        if ((SECONDS >= deadline)); then
+            waited_for="gave up after ${seconds} s waiting for $what"
+            return 1
+        fi
+        sleep 0.2
+    done
+}
+# Whether window pixel (x, y) shows one of the colours r,g,b given.
+colour_is() { # x y r,g,b...
+    local actual
+    actual=$(colour_at "$1" "$2")
+    shift 2
+    local wanted
+    for wanted in "$@"; do [[ "$actual" == "$wanted" ]] && return 0; done
+    return 1
+}
+# A check that waits until window pixel (x, y) shows the colour r,g,b, or one of several.
+expect_colour() { # what x y r,g,b...
+    local what=$1
+    shift
+    if wait_until "$what" "$screen_deadline" colour_is "$@"; then
+        pass "$what"
+    else
+        fail "$what: $waited_for; last $(colour_at "$1" "$2") at ($1, $2), expected ${*:3}"
+    fi
+}
+click() { # button x y, in window pixels
+    xdotool mousemove $(($2 + window_x)) $(($3 + window_y)) click "$1"
+}
+escape() {
+    xdotool mousemove $((window_x + 500)) $((window_y + 300)) key Escape
+}
+
+# Starts a game with its stderr kept apart from every other start's, and waits for its window.
+set -m # job control gives the game the default signal dispositions a terminal would, SIGINT included
+launch() { # COMMAND...
+    starts=$((starts + 1))
+    "$@" 2>"$work/stderr-$starts.txt" &
+    game_pid=$!
+    window=$(timeout "$appear_deadline" xdotool search --sync --onlyvisible --name '^Duskmere$' | head -1)
+    [[ -n "$window" ]] && return 0
+    fail "start $starts: no window appeared within $appear_deadline s"
+    kill -9 "$game_pid" 2>/dev/null
+    wait "$game_pid" 2>/dev/null
+    return 1
+}
+
+# Waits for the game to end and sets status to its exit status, or to "running..." at the deadline.
+wait_for_game() {
+    local deadline=$((SECONDS + exit_deadline))
+    while kill -0 "$game_pid" 2>/dev/null && ((SECONDS < deadline)); do
+        sleep 0.1
+    done
+    status=""
+    if kill -0 "$game_pid" 2>/dev/null; then
+        status="running after $exit_deadline s"
+        kill -9 "$game_pid" 2>/dev/null
+    fi
+    wait "$game_pid"
+    local code=$?
+    [[ -n "$status" ]] || status=$code
+}
+expect_exit() { # what expected-status
+    wait_for_game
+    [[ "$status" == "$2" ]] && pass "$1 (status $2)" || fail "$1: status $status, expected $2"
+}
+
+# The sleeping creature's faint body over a dark veil: the centre of what is not black. Over a veil it
+# cannot be told from (a white quad, where the veil's picture is damaged), the middle of the window,
+# where the first stage's creature starts.
+find_creature() {
+    convert "$work/shot.png" -crop "1024x768+$window_x+$window_y" +repage -threshold 3% \
+        -format '%@' info: 2>/dev/null |
+        awk -F'[x+]' '{ if ($1 > 0 && $1 < 1024) printf "%d %d", $3 + $1 / 2, $4 + $2 / 2; else print "512 384" }'
+}
+disc_shows() { (($(pixels_of "$1") > 500)); }
+# Presses where the sleeping creature was seen, and around it, until its light disc opens onto the given
+# colour. It drifts between the screenshot and the presses, up to 15 units a second, so a ring of presses
+# 12 units out covers where it may have gone; a press that misses a sleeping creature changes nothing.
+wake_creature() { # what #rrggbb
+    local cx cy dx dy offset presses
+    for _ in 1 2 3 4 5; do
+        shot
+        read -r cx cy < <(find_creature)
+        presses="mousemove $((cx + window_x)) $((cy + window_y)) click 1"
+        for offset in "123 0" "-123 0" "0 123" "0 -123" "87 87" "-87 87" "87 -87" "-87 -87"; do
+            read -r dx dy <<<"$offset"
+            presses+=" mousemove $((cx + dx + window_x)) $((cy + dy + window_y)) click 1"
+        done
+        xdotool $presses
+        if wait_until "$1" 8 disc_shows "$2"; then
+            pass "$1"
+            return 0
+        fi
+    done
+    fail "$1: five rounds of presses on the creature, and $waited_for"
+    return 1
+}
+
+# The system's sound library reports a missing sound card on stderr, SDL warns of its disk driver, and
+# the MP3 decoder of a damaged stream; the game itself says nothing, whatever its files.
+expect_quiet() {
+    local start said
+    for start in $(seq "$starts"); do
+        said=$(grep -v -e '^ALSA lib ' -e '^CRITICAL: You are using the SDL disk i/o audio driver!$' \
+            -e '^CRITICAL:  Writing to file \[.*\]\.$' \
+            -e '^\[src/libmpg123/[a-z0-9_]*\.c:[a-z0-9_]*():[0-9]*\] \(warning\|error\|note\): ' \
+            -e '^Warning: Xing stream size off by more than 1%, fuzzy seeking may be even more fuzzy than by design!$' \
+            "$work/stderr-$start.txt" | head -c 2000)
+        [[ -z "$said" ]] || fail "start $start wrote to stderr: $said"
+    done
+}
