@@ -5,12 +5,7 @@
 # Usage: check_package.sh BUILD-DIR
 set -u
 build=$(realpath "$1")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-passes=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; passes=$((passes + 1)); }
+source "$(dirname "$0")/../e2e/lib.sh"
 # Runs a checker, keeping what it says apart; shows the end of it when it fails.
 verdict() { # what command...
     local what=$1
@@ -108,5 +103,4 @@ fi
 echo "lintian's remarks:"
 grep -v 'running with root privileges' "$work/lintian.txt" | head -40
 
-echo "$passes passed, $failures failed"
-[[ $failures -eq 0 ]]
+finish
