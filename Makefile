@@ -1,7 +1,19 @@
 # Duskmere: `make run` plays the game, `make test` runs every test; both install what is missing first.
 BUILD_DIR := build
 XVFB := xvfb-run -a -s "-screen 0 1280x1024x24"
-CTEST := ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error
+CMAKE_OPTIONS :=
+CTEST_SELECT :=
+# make test SANITIZE=1: the game's code and its tests built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, in a build of their own; the art and package checks test no compiled code.
+ifeq ($(SANITIZE),1)
+BUILD_DIR := build-sanitize
+CMAKE_OPTIONS := -DDUSKMERE_SANITIZE=ON
+CTEST_SELECT := -LE "assets|package"
+endif
+CTEST := ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error $(CTEST_SELECT)
+# make fuzz: the picture loader's fuzz target, built by clang in a folder of its own, run this long.
+FUZZ_DIR := build-fuzz
+FUZZ_SECONDS := 300
 # What `make deps` installs: everything the tests need, unless a target asks only for playing.
 DEPS_FOR := test
 # The tests are built unless only playing; a build with them fails without GoogleTest.
@@ -9,7 +21,7 @@ BUILD_TESTS := ON
 # Where `make install` puts the game; DESTDIR, when given, is put in front of it.
 PREFIX := /usr/local
 
-.PHONY: deps build run test stress-test install package bench
+.PHONY: deps build run test stress-test install package bench fuzz
 # Each target's steps run in the order written: install, then build, then use.
 .NOTPARALLEL:
 
@@ -17,7 +29,7 @@ deps:
 	tools/install-deps.sh $(DEPS_FOR)
 
 build:
-	cmake -S . -B $(BUILD_DIR) -DDUSKMERE_TESTS=$(BUILD_TESTS)
+	cmake -S . -B $(BUILD_DIR) -DDUSKMERE_TESTS=$(BUILD_TESTS) $(CMAKE_OPTIONS)
 	cmake --build $(BUILD_DIR) -j 2
 
 run: DEPS_FOR := run
@@ -47,3 +59,9 @@ package: deps build
 # docs/benchmarks.md. Never part of test: speed is measured, not asserted.
 bench: deps build
 	$(XVFB) /usr/bin/python3 bench/measure_game.py $(BUILD_DIR)
+
+fuzz: DEPS_FOR := fuzz
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DDUSKMERE_TESTS=OFF -DDUSKMERE_SANITIZE=ON -DDUSKMERE_FUZZ=ON
+	cmake --build $(FUZZ_DIR) -j 2 --target png_loader_fuzz
+	$(XVFB) tests/fuzz/run_fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)

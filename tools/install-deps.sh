@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running, packaging or testing Duskmere needs, and only those missing.
-# Usage: tools/install-deps.sh run|package|test|art   (art: what the picture and music generators need)
+# Usage: tools/install-deps.sh run|package|test|fuzz|art   (art: what the picture and music generators need)
 set -euo pipefail
 
 build_packages=(cmake g++ make pkg-config freeglut3-dev libgl-dev libglu1-mesa-dev libpng-dev libsdl2-mixer-dev)
 package_packages=(dpkg-dev file)
 art_packages=(python3-numpy python3-pil fonts-ebgaramond fonts-lato lame)
+fuzz_packages=(clang libfuzzer-14-dev python3 xvfb xauth)
 test_packages=(libgtest-dev libx11-dev xvfb xauth xdotool x11-utils imagemagick python3-numpy python3-pil
   fonts-ebgaramond fonts-lato desktop-file-utils appstream lintian)
 
@@ -13,8 +14,9 @@ case "${1:-run}" in
   run) wanted=("${build_packages[@]}") ;;
   package) wanted=("${build_packages[@]}" "${package_packages[@]}") ;;
   test) wanted=("${build_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+  fuzz) wanted=("${build_packages[@]}" "${fuzz_packages[@]}") ;;
   art) wanted=("${art_packages[@]}") ;;
-  *) echo "usage: $0 run|package|test|art" >&2; exit 2 ;;
+  *) echo "usage: $0 run|package|test|fuzz|art" >&2; exit 2 ;;
 esac
 
 missing=()
