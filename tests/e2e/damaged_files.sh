@@ -53,6 +53,7 @@ for damage in missing empty truncated bitflip huge random; do
             # shellcheck disable=SC2086
             expect_colour "$case: play under the veil" 40 40 $veil
             wake_creature "$case: the creature wakes" '#0000ff'
+            click 1 800 600 # away from the stage's light, which it must not find by chance
             click 3 512 384
             # shellcheck disable=SC2046
             expect_colour "$case: stage 1 revealed" 5 5 $(looks bg1-full.png 0,255,255)

@@ -136,11 +136,17 @@ find_creature() {
         -format '%@' info: 2>/dev/null |
         awk -F'[x+]' '{ if ($1 > 0 && $1 < 1024) printf "%d %d", $3 + $1 / 2, $4 + $2 / 2; else print "512 384" }'
 }
-disc_shows() { (($(pixels_of "$1") > 500)); }
-# Presses where the sleeping creature was seen, and around it, until its light disc opens onto the given
-# colour. It drifts between the screenshot and the presses, up to 15 units a second, so a ring of presses
-# 12 units out covers where it may have gone; a press that misses a sleeping creature changes nothing.
-wake_creature() { # what #rrggbb
+# Whether the light disc shows the stage: over 500 pixels of the colours given (#rrggbb), together.
+disc_shows() {
+    local colour shown=0
+    for colour in "$@"; do shown=$((shown + $(pixels_of "$colour"))); done
+    ((shown > 500))
+}
+# Presses where the sleeping creature was seen, and around it, until its light disc opens onto one of the
+# colours given. It drifts between the screenshot and the presses, up to 15 units a second, so a ring of
+# presses 12 units out covers where it may have gone; a press that misses a sleeping creature changes
+# nothing.
+wake_creature() { # what #rrggbb...
     local cx cy dx dy offset presses
     for _ in 1 2 3 4 5; do
         shot
@@ -151,7 +157,7 @@ wake_creature() { # what #rrggbb
             presses+=" mousemove $((cx + dx + window_x)) $((cy + dy + window_y)) click 1"
         done
         xdotool $presses
-        if wait_until "$1" 8 disc_shows "$2"; then
+        if wait_until "$1" 8 disc_shows "${@:2}"; then
             pass "$1"
             return 0
         fi

@@ -41,6 +41,8 @@ if start_game; then
 
     # Awake, its disc opens onto the dark stage (pure blue in these pictures).
     wake_creature "the woken creature's disc shows the dark stage" '#0000ff'
+    # Sent away from the stage's light, so that it cannot find it by chance and start the reveal early.
+    click 1 800 600
     expect_colour "the veil covers the rest" 5 5 0,0,0
 
     # A left press straight after the right press comes long before 1.5 s of reveal: it must not move
@@ -51,7 +53,8 @@ if start_game; then
     click 1 300 300
     expect_colour "stage 2 starts veiled with the creature asleep" 5 5 0,0,0
 
-    wake_creature "stage 2's creature wakes onto its dark stage" '#8000ff'
+    # Asleep, the creature may have drifted onto this stage's light by itself, and begun its reveal.
+    wake_creature "stage 2's creature wakes onto its stage" '#8000ff' '#ff8000' '#0080ff'
     click 3 512 384
     expect_colour "stage 2 is fully revealed" 5 5 0,128,255
     click 1 512 384
