@@ -282,6 +282,8 @@ def measure_start(work, number, pictures):
         bare_figures.take(row, rates[bare])
         if row == "title":
             bare_figures.take("memory", bare.peak_mib())
+        if row == "revealed":
+            bare_figures.take("memory, layers", bare.peak_mib())
         bare.stop()
         game.take_screen()
 
@@ -312,6 +314,7 @@ def measure_start(work, number, pictures):
     pair(game, start_bare(5), "revealed")
 
     game_figures.take("memory", game.peak_mib())
+    game_figures.take("memory, layers", game_figures["memory"])
     game.stop()
     return game_figures, bare_figures
 
@@ -323,6 +326,8 @@ ROWS = [
     ("asleep", "fps in play, creature asleep", "bare, 3 layers", 1),
     ("revealed", "fps after a reveal", "bare, 5 layers", 1),
     ("memory", "peak resident memory, MiB", "bare window", 1),
+    # The same peak against a program that also keeps textures and draws textured layers.
+    ("memory, layers", "peak resident memory, MiB", "bare, 5 layers", 1),
 ]
 
 
