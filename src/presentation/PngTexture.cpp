@@ -44,19 +44,17 @@ bool couldHold(std::uint64_t fileBytes, std::uint32_t width, std::uint32_t heigh
     return fileBytes * 1032 >= fewestBytes;
 }
 
-// Old drivers take only powers of two: the picture is stretched to the next ones up.
-bool scaleToPowersOfTwo(DecodedPng& picture)
+// Old drivers take only powers of two: the picture stretched to the next ones up, or nothing.
+DecodedPng scaledToPowersOfTwo(const DecodedPng& picture)
 {
-    const unsigned width = nextPowerOfTwo(picture.width);
-    const unsigned height = nextPowerOfTwo(picture.height);
-    std::vector<unsigned char> scaled(size_t(width) * height * 4);
-    if (gluScaleImage(GL_RGBA, picture.width, picture.height, GL_UNSIGNED_BYTE, picture.pixels.data(), width,
-                      height, GL_UNSIGNED_BYTE, scaled.data()) != 0)
-        return false;
-    picture.pixels.swap(scaled);
-    picture.width = width;
-    picture.height = height;
-    return true;
+    DecodedPng scaled;
+    scaled.width = nextPowerOfTwo(picture.width);
+    scaled.height = nextPowerOfTwo(picture.height);
+    scaled.pixels.resize(size_t(scaled.width) * scaled.height * 4);
+    if (gluScaleImage(GL_RGBA, picture.width, picture.height, GL_UNSIGNED_BYTE, picture.pixels.data(),
+                      scaled.width, scaled.height, GL_UNSIGNED_BYTE, scaled.pixels.data()) != 0)
+        return {};
+    return scaled;
 }
 
 } // namespace
@@ -96,13 +94,11 @@ DecodedPng decodePng(const char* path, unsigned largestSide)
 unsigned uploadTexture(const DecodedPng& decoded)
 {
     if (!decoded.whole()) return 0;
-    const DecodedPng* picture = &decoded;
-    DecodedPng scaled;
-    if ((!isPowerOfTwo(decoded.width) || !isPowerOfTwo(decoded.height)) && !driverTakesAnySize()) {
-        scaled = decoded;
-        if (!scaleToPowersOfTwo(scaled)) return 0;
-        picture = &scaled;
-    }
+    const bool stretch =
+        (!isPowerOfTwo(decoded.width) || !isPowerOfTwo(decoded.height)) && !driverTakesAnySize();
+    const DecodedPng scaled = stretch ? scaledToPowersOfTwo(decoded) : DecodedPng{};
+    if (stretch && !scaled.whole()) return 0;
+    const DecodedPng* picture = stretch ? &scaled : &decoded;
 
     // Stale errors from earlier calls must not be taken for a failed upload.
     for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) {
