@@ -15,7 +15,6 @@
 #include <fstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -92,21 +91,13 @@ std::string readRange(const std::string& path, std::uintmax_t from, std::uintmax
 // and leaves no audio device open behind it: SDL's disk driver would go on writing for ever.
 class MusicPlayerTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "duskmere-music-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
     void TearDown() override
     {
         if (Mix_QuerySpec(nullptr, nullptr, nullptr)) Mix_CloseAudio();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
     }
-    std::string path(const std::string& name) const { return (fs::path(folder) / name).string(); }
+    std::string path(const std::string& name) const { return folder.path(name); }
 
-    std::string folder;
+    TemporaryFolder folder{"duskmere-music"};
 };
 
 using MusicPlayerDeathTest = MusicPlayerTest;

@@ -5,12 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -18,22 +14,11 @@ constexpr unsigned largeDriver = 16384;
 
 class PictureDecoderTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "duskmere-decoder-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override
-    {
-        // Whatever a test left untaken, the workers end here, before the files go.
-        PictureDecoder::instance()->finish();
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-    std::string path(const std::string& name) const { return (fs::path(dir) / name).string(); }
+    // Whatever a test left untaken, the workers end here, before the files go.
+    void TearDown() override { PictureDecoder::instance()->finish(); }
+    std::string path(const std::string& name) const { return folder.path(name); }
 
-    std::string dir;
+    TemporaryFolder folder{"duskmere-decoder"};
 };
 
 ::testing::AssertionResult samePicture(const DecodedPng& a, const DecodedPng& b)

@@ -6,13 +6,8 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <new>
 #include <string>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -48,27 +43,10 @@ namespace {
 
 class PngDecodeTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "duskmere-decode-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-    std::string path(const std::string& name) const { return (fs::path(dir) / name).string(); }
+    std::string path(const std::string& name) const { return folder.path(name); }
 
-    std::string dir;
+    TemporaryFolder folder{"duskmere-decode"};
 };
-
-std::string readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 } // namespace
 

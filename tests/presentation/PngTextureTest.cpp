@@ -5,34 +5,16 @@
 
 #include <GL/gl.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
 class PngTextureTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() /
-              ("duskmere-png-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
+    std::string path(const std::string& name) const { return folder.path(name); }
 
-    fs::path dir;
+    TemporaryFolder folder{"duskmere-png"};
 };
-
-std::string readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 GLint textureParameter(GLenum name)
 {

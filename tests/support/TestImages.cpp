@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <unistd.h>
 #include <vector>
@@ -76,9 +77,33 @@ std::string withClaimedSize(std::string png, unsigned width, unsigned height)
     return png;
 }
 
+std::string readBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
 void writeBytes(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TemporaryFolder::TemporaryFolder(const std::string& prefix)
+{
+    std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
+    root = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder()
+{
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+}
+
+std::string TemporaryFolder::path(const std::string& name) const
+{
+    return (fs::path(root) / name).string();
 }
 
 Rgba FixtureImages::defaultColour(const std::string& name)
@@ -99,9 +124,7 @@ FixtureImages::FixtureImages(const std::map<std::string, Rgba>& overrides,
                              const std::set<std::string>& missing,
                              const std::map<std::string, std::string>& copies)
 {
-    std::string pattern = (fs::temp_directory_path() / "duskmere-images-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
-    root = pattern;
+    const std::string root = folder.dir();
     fs::create_directory(fs::path(root) / "images");
     auto write = [&](const std::string& name, bool opaque) {
         if (missing.count(name)) return;
@@ -110,19 +133,13 @@ FixtureImages::FixtureImages(const std::map<std::string, Rgba>& overrides,
         const int width = opaque ? 256 : 64, height = opaque ? 192 : 64;
         writeFlatPng(root + "/images/" + name, width, height, colour, opaque && colour.a == 255);
     };
-    try {
-        for (const char* name : stagePictures)
-            write(name, true);
-        for (const char* name : spritePictures)
-            write(name, false);
-        for (const auto& [name, source] : copies)
-            fs::copy_file(source, fs::path(root) / "images" / name, fs::copy_options::overwrite_existing);
-    } catch (...) {
-        // The destructor never runs for a half-built fixture: its files go here.
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-        throw;
-    }
+    // A half-built fixture's files go with its folder, which is whole by now.
+    for (const char* name : stagePictures)
+        write(name, true);
+    for (const char* name : spritePictures)
+        write(name, false);
+    for (const auto& [name, source] : copies)
+        fs::copy_file(source, fs::path(root) / "images" / name, fs::copy_options::overwrite_existing);
     previous = fs::current_path().string();
     fs::current_path(root);
 }
@@ -130,6 +147,4 @@ FixtureImages::FixtureImages(const std::map<std::string, Rgba>& overrides,
 FixtureImages::~FixtureImages()
 {
     fs::current_path(previous);
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
 }

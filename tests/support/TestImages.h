@@ -16,8 +16,27 @@ void writeFlatPng(const std::string& path, int width, int height, Rgba colour, b
 void writeSplitPng(const std::string& path, int width, int height, Rgba top, Rgba bottom);
 // A valid PNG's bytes with its header claiming another size, the header's checksum made right again.
 std::string withClaimedSize(std::string png, unsigned width, unsigned height);
+// A whole file's bytes.
+std::string readBytes(const std::string& path);
 // Writes raw bytes to a file.
 void writeBytes(const std::string& path, const std::string& bytes);
+
+// A fresh folder under the system's temporary one, removed with everything in it when it goes, however
+// the test that made it ends.
+class TemporaryFolder {
+public:
+    explicit TemporaryFolder(const std::string& prefix = "duskmere");
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    const std::string& dir() const { return root; }
+    // The path of a file in the folder.
+    std::string path(const std::string& name) const;
+
+private:
+    std::string root;
+};
 
 // A fresh temporary directory holding images/ with every picture the game reads, as small flat
 // colours, made the working directory for the fixture's lifetime. Splash, stage and veil pictures are
@@ -33,10 +52,10 @@ public:
     FixtureImages(const FixtureImages&) = delete;
     FixtureImages& operator=(const FixtureImages&) = delete;
 
-    const std::string& dir() const { return root; }
+    const std::string& dir() const { return folder.dir(); }
     static Rgba defaultColour(const std::string& name);
 
 private:
-    std::string root;
+    TemporaryFolder folder{"duskmere-images"};
     std::string previous;
 };
