@@ -1,6 +1,7 @@
 // Tests of decoding pictures ahead on worker threads: the same pixels as decoding on the spot, in any order.
 #include "presentation/PictureDecoder.h"
 
+#include "support/FolderTest.h"
 #include "support/TestImages.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +13,10 @@ namespace {
 
 constexpr unsigned largeDriver = 16384;
 
-class PictureDecoderTest : public ::testing::Test {
+class PictureDecoderTest : public FolderTest {
 protected:
     // Whatever a test left untaken, the workers end here, before the files go.
     void TearDown() override { PictureDecoder::instance()->finish(); }
-    std::string path(const std::string& name) const { return folder.path(name); }
-
-    TemporaryFolder folder{"duskmere-decoder"};
 };
 
 ::testing::AssertionResult samePicture(const DecodedPng& a, const DecodedPng& b)

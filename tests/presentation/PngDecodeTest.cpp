@@ -1,5 +1,7 @@
 // Tests of decoding a PNG file: what a damaged header may cost before the picture is refused.
-#include "presentation/PngTexture.h"
+#include "presentation/PngDecode.h"
+
+#include "support/FolderTest.h"
 #include "support/TestImages.h"
 
 #include <gtest/gtest.h>
@@ -41,12 +43,7 @@ void operator delete(void* memory, std::size_t) noexcept
 
 namespace {
 
-class PngDecodeTest : public ::testing::Test {
-protected:
-    std::string path(const std::string& name) const { return folder.path(name); }
-
-    TemporaryFolder folder{"duskmere-decode"};
-};
+using PngDecodeTest = FolderTest;
 
 } // namespace
 
