@@ -23,7 +23,8 @@ screen_deadline=30
 exit_deadline=20
 
 # The game's pictures in load order, "name role" a line ("bg1-dark Dark"), read from its own table.
-picture_table="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/src/presentation/PictureFiles.h"
+source_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+picture_table="$source_root/src/presentation/PictureFiles.h"
 pictures() {
     sed -nE 's|^ *PICTURE\([A-Za-z0-9]+, "\./images/([^"]+)\.png", ([A-Za-z]+)\).*|\1 \2|p' "$picture_table"
 }
@@ -143,7 +144,7 @@ expect_exit() { # what expected-status
 # The sleeping creature's faint body over the black veil, by the finder the benchmark and the contact sheet
 # use too.
 find_creature() {
-    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/../../tools/find_creature.py" "$work/shot.png" \
+    /usr/bin/python3 "$source_root/tools/find_creature.py" "$work/shot.png" \
         "$window_x" "$window_y"
 }
 # Whether the light disc shows the stage: over 500 pixels of the colours given (#rrggbb), together.
