@@ -101,6 +101,7 @@ void veilOutsideLightDisc(float veilAlpha)
 void drawFrame()
 {
     glPushMatrix();
+    Camera::instance()->beginFrame();
     if (gameState == GameState::Playing) {
         clearPlayFrame();
         Camera::instance()->apply();
@@ -114,5 +115,6 @@ void drawFrame()
     } else {
         drawSplash();
     }
+    Camera::instance()->endFrame();
     glPopMatrix();
 }
