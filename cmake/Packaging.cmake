@@ -7,6 +7,13 @@ set(data_dir share/games/duskmere)
 # The changelog's newest entry names the version, so the package and its changelog never disagree.
 file(STRINGS data/changelog newest_entry LIMIT_COUNT 1)
 string(REGEX REPLACE "^duskmere \\(([^)]+)\\).*" "\\1" DUSKMERE_VERSION "${newest_entry}")
+# Its date is the package's time stamp (cmake/CPackProjectConfig.cmake).
+find_program(DPKG_PARSECHANGELOG dpkg-parsechangelog)
+if(DPKG_PARSECHANGELOG)
+  execute_process(COMMAND ${DPKG_PARSECHANGELOG} -l ${PROJECT_SOURCE_DIR}/data/changelog -S Timestamp
+                  OUTPUT_VARIABLE CPACK_DUSKMERE_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
+                  COMMAND_ERROR_IS_FATAL ANY)
+endif()
 
 # The launcher reaches the binary and the data from its own folder, so the tree works wherever it lies.
 file(RELATIVE_PATH BINARY_FROM_LAUNCHER /${launcher_dir} /${binary_dir}/duskmere)
@@ -25,6 +32,13 @@ add_custom_target(compressed_docs ALL DEPENDS ${compressed})
 
 install(PROGRAMS ${CMAKE_CURRENT_BINARY_DIR}/launcher/duskmere DESTINATION ${launcher_dir})
 install(TARGETS duskmere RUNTIME DESTINATION ${binary_dir})
+# Stripping keeps the compilers' notes in .comment; Debian's packages drop them too.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${binary_dir}/$<TARGET_FILE_NAME:duskmere>\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
 install(DIRECTORY images audio DESTINATION ${data_dir} FILES_MATCHING PATTERN "*.png" PATTERN "*.mp3")
 install(FILES data/${DUSKMERE_ID}.desktop DESTINATION share/applications)
 install(FILES data/${DUSKMERE_ID}.metainfo.xml DESTINATION share/metainfo)
@@ -52,6 +66,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/CPackProjectConfig.cmake)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
 # Folders the install step creates get the usual modes, whatever the builder's umask.

@@ -9,7 +9,7 @@ package_packages=(dpkg-dev file)
 art_packages=(python3-numpy python3-pil fonts-ebgaramond fonts-lato lame)
 fuzz_packages=(clang libfuzzer-14-dev python3 xvfb xauth)
 test_packages=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick python3-numpy python3-pil
-  fonts-ebgaramond fonts-lato desktop-file-utils appstream lintian)
+  fonts-ebgaramond fonts-lato desktop-file-utils appstream lintian openbox wmctrl devscripts)
 
 case "${1:-run}" in
   run) wanted=("${build_packages[@]}") ;;
