@@ -35,9 +35,8 @@ install(TARGETS duskmere RUNTIME DESTINATION ${binary_dir})
 # Stripping keeps the compilers' notes in .comment; Debian's packages drop them too.
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)
-    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
-                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${binary_dir}/$<TARGET_FILE_NAME:duskmere>\"
-                    COMMAND_ERROR_IS_FATAL ANY)
+    set(binary \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${binary_dir}/$<TARGET_FILE_NAME:duskmere>\")
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment \${binary} COMMAND_ERROR_IS_FATAL ANY)
   endif()")
 install(DIRECTORY images audio DESTINATION ${data_dir} FILES_MATCHING PATTERN "*.png" PATTERN "*.mp3")
 install(FILES data/${DUSKMERE_ID}.desktop DESTINATION share/applications)

@@ -12,8 +12,9 @@ foreach(size ${window_icon_sizes})
   string(APPEND icon_entries "{icon${size}, sizeof icon${size}}, ")
 endforeach()
 list(LENGTH window_icon_sizes icon_count)
+string(JOIN "," icon_size_list ${window_icon_sizes})
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/WindowIcons.cpp.new "\
-// The window's icons, data/icons/duskmere-{${window_icon_sizes}}.png byte for byte; made by cmake/WindowIcons.cmake.
+// The window's icons, data/icons/duskmere-{${icon_size_list}}.png byte for byte (cmake/WindowIcons.cmake).
 #include \"shell/WindowIdentity.h\"
 
 namespace {
@@ -23,4 +24,5 @@ const EmbeddedPng windowIcons[] = {${icon_entries}};
 const std::size_t windowIconCount = ${icon_count};
 ")
 # Written only when it changes, so that a reconfigure rebuilds nothing.
-configure_file(${CMAKE_CURRENT_BINARY_DIR}/WindowIcons.cpp.new ${CMAKE_CURRENT_BINARY_DIR}/WindowIcons.cpp COPYONLY)
+configure_file(${CMAKE_CURRENT_BINARY_DIR}/WindowIcons.cpp.new ${CMAKE_CURRENT_BINARY_DIR}/WindowIcons.cpp
+               COPYONLY)

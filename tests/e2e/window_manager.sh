@@ -21,7 +21,11 @@ export DISPLAY=:$(head -1 "$work/display")
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 openbox_pid=$!
 until wmctrl -m >/dev/null 2>&1 || ((SECONDS >= deadline)); do sleep 0.1; done
-wmctrl -m >/dev/null 2>&1 || { fail "openbox did not start: $(tail -c 1000 "$work/openbox.log")"; finish; exit; }
+wmctrl -m >/dev/null 2>&1 || {
+    fail "openbox did not start: $(tail -c 1000 "$work/openbox.log")"
+    finish
+    exit
+}
 
 # The window's size, and where its frame lies on the screen: the lib's helpers then work in the frame's
 # pixels, wherever the manager put the window and however large it holds it.

@@ -81,13 +81,15 @@ readelf -S "$binary" | grep -q '\.comment' && fail "the binary keeps its .commen
 # check would find only the unprotectable memcpy, memmove and memset of the C++ library.
 hardening-check --nofortify "$binary" >"$work/hardening.txt" 2>&1
 hardening_status=$?
-judged=$(grep -v -e "^$binary:\$" -e ': yes$' -e ': unknown, no -fstack-clash-protection instructions found$' \
-    -e '^ Fortify Source functions: ' "$work/hardening.txt")
-[[ $hardening_status -eq 0 && -z "$judged" && $(grep -c ': yes$' "$work/hardening.txt") -ge 5 ]] &&
-    pass "hardening-check: $(grep -c ': yes$' "$work/hardening.txt") yes, nothing else it could judge" ||
+judged=$(grep -v -e "^$binary:\$" -e ': yes$' -e '^ Fortify Source functions: ' \
+    -e ': unknown, no -fstack-clash-protection instructions found$' "$work/hardening.txt")
+yes=$(grep -c ': yes$' "$work/hardening.txt")
+[[ $hardening_status -eq 0 && -z "$judged" && $yes -ge 5 ]] &&
+    pass "hardening-check: $yes yes, nothing else it could judge" ||
     fail "hardening-check (status $hardening_status): $(cat "$work/hardening.txt")"
 dpkg-deb --fsys-tarfile "$deb" | tar -tv --numeric-owner | awk '$2 != "0/0"' >"$work/not-root.txt"
-[[ ! -s "$work/not-root.txt" ]] && pass "every file belongs to root" || fail "not root's: $(head -5 "$work/not-root.txt")"
+[[ ! -s "$work/not-root.txt" ]] && pass "every file belongs to root" ||
+    fail "not root's: $(head -5 "$work/not-root.txt")"
 for size in 48 64 128 256; do
     [[ $(file -b "$tree/share/icons/hicolor/${size}x$size/apps/duskmere.png") == \
         "PNG image data, $size x $size, 8-bit/color RGBA"* ]] || fail "the $size px icon is not $size by $size RGBA"
