@@ -7,7 +7,8 @@
 # Usage: window_manager.sh GAME-BINARY
 set -u
 game=$(realpath "$1")
-source "$(dirname "$0")/lib.sh"
+# Sourced by its full path: its helpers find their tools from where it lies, and this script changes folder.
+source "$(realpath "$(dirname "$0")")/lib.sh"
 cd "$work"
 flat_pictures .
 
