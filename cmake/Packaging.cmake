@@ -10,6 +10,13 @@ set(data_dir ${CMAKE_INSTALL_DATADIR}/games/duskmere)
 # The changelog's newest entry names the version, so the package and its changelog never disagree.
 file(STRINGS data/changelog newest_entry LIMIT_COUNT 1)
 string(REGEX REPLACE "^duskmere \\(([^)]+)\\).*" "\\1" DUSKMERE_VERSION "${newest_entry}")
+# Its date is the package's time stamp (cmake/CPackProjectConfig.cmake).
+find_program(DPKG_PARSECHANGELOG dpkg-parsechangelog)
+if(DPKG_PARSECHANGELOG)
+  execute_process(COMMAND ${DPKG_PARSECHANGELOG} -l ${PROJECT_SOURCE_DIR}/data/changelog -S Timestamp
+                  OUTPUT_VARIABLE CPACK_DUSKMERE_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
+                  COMMAND_ERROR_IS_FATAL ANY)
+endif()
 
 # The launcher reaches the binary and the data from its own folder, so the tree works wherever it lies.
 file(RELATIVE_PATH BINARY_FROM_LAUNCHER /${launcher_dir} /${binary_dir}/duskmere)
@@ -28,6 +35,12 @@ add_custom_target(compressed_docs ALL DEPENDS ${compressed})
 
 install(PROGRAMS ${CMAKE_CURRENT_BINARY_DIR}/launcher/duskmere DESTINATION ${launcher_dir})
 install(TARGETS duskmere RUNTIME DESTINATION ${binary_dir})
+# Stripping keeps the compilers' notes in .comment; Debian's packages drop them too.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    set(binary \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${binary_dir}/$<TARGET_FILE_NAME:duskmere>\")
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment \${binary} COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
 install(DIRECTORY images audio DESTINATION ${data_dir} FILES_MATCHING PATTERN "*.png" PATTERN "*.mp3")
 install(FILES data/${DUSKMERE_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES data/${DUSKMERE_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -55,6 +68,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/CPackProjectConfig.cmake)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
 # Folders the install step creates get the usual modes, whatever the builder's umask.

@@ -27,6 +27,8 @@ Camera* Camera::instance()
 void Camera::resize(int w, int h)
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    shownWidth = w;
+    shownHeight = h;
     if (w != windowWidth || h != windowHeight) {
         glutReshapeWindow(windowWidth, windowHeight);
         return;
@@ -47,6 +49,25 @@ void Camera::apply() const
     glTranslatef(static_cast<float>(eyeX_), static_cast<float>(eyeY_), static_cast<float>(eyeZ_));
 }
 
+void Camera::beginFrame() const
+{
+    // GL counts rows from the bottom; the frame's top edge lies frameTop() rows below the window's.
+    const int bottom = shownHeight - windowHeight - frameTop();
+    glViewport(frameLeft(), bottom, windowWidth, windowHeight);
+    if (shownWidth == windowWidth && shownHeight == windowHeight) return;
+    // The playfield's own clear colour is white; outside it the window stays dark, as a letterbox does.
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(1, 1, 1, 1);
+    glScissor(frameLeft(), bottom, windowWidth, windowHeight);
+    glEnable(GL_SCISSOR_TEST);
+}
+
+void Camera::endFrame() const
+{
+    glDisable(GL_SCISSOR_TEST);
+}
+
 double Camera::viewHalfHeight() const
 {
     return std::abs(eyeZ_) * std::tan(degreesToRadians(static_cast<float>(fieldOfView / 2)));
@@ -54,6 +75,8 @@ double Camera::viewHalfHeight() const
 
 PlayfieldPoint Camera::toPlayfield(double x, double y) const
 {
+    x -= frameLeft();
+    y -= frameTop();
     x = std::clamp(x, 0.0, static_cast<double>(width_));
     y = std::clamp(y, 0.0, static_cast<double>(height_));
     const int halfW = width_ / 2;

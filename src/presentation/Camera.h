@@ -11,13 +11,23 @@ class Camera {
 public:
     static Camera* instance();
 
-    // Accepts only 1024 by 768; any other size is answered with a request to go back to it.
+    // Accepts only 1024 by 768; any other size is answered with a request to go back to it. A window
+    // manager may hold the window at another size all the same (maximised, tiled, a small screen): the
+    // size is kept, and the frame is then shown at its own size in the middle of the window.
     void resize(int w, int h);
     // Loads the viewing translation into the modelview matrix, discarding whatever it held.
     void apply() const;
-    // The playfield point under window pixel (x, y), origin top-left; positions outside the window, which
-    // the toolkit reports while a button is held, map to its nearest edge.
+    // Opens a frame: its 1024 by 768 pixels centred in the window, the rest of a larger window painted
+    // black and closed to the frame's own drawing, clears included. At 1024 by 768 only the viewport is set.
+    void beginFrame() const;
+    // Opens the whole window to drawing again.
+    void endFrame() const;
+    // The playfield point under window pixel (x, y), origin top-left; positions outside the frame, which
+    // the toolkit reports while a button is held or the window is larger, map to its nearest edge.
     PlayfieldPoint toPlayfield(double x, double y) const;
+    // Where the frame's top-left corner lies in the window, in pixels; 0, 0 at 1024 by 768.
+    int frameLeft() const { return (shownWidth - windowWidth) / 2; }
+    int frameTop() const { return (shownHeight - windowHeight) / 2; }
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -38,4 +48,7 @@ private:
     double eyeX_ = 0;
     double eyeY_ = -37.5;
     double eyeZ_ = -37.5;
+    // The window's size as the toolkit last reported it, whether or not it was the one asked for.
+    int shownWidth = windowWidth;
+    int shownHeight = windowHeight;
 };

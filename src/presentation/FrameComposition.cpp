@@ -100,6 +100,7 @@ void veilOutsideLightDisc(float veilAlpha)
 void drawFrame(Screen screen)
 {
     glPushMatrix();
+    Camera::instance()->beginFrame();
     if (screen == Screen::Playing) {
         clearPlayFrame();
         Camera::instance()->apply();
@@ -113,5 +114,6 @@ void drawFrame(Screen screen)
     } else {
         drawSplash(screen);
     }
+    Camera::instance()->endFrame();
     glPopMatrix();
 }

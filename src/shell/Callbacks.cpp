@@ -5,6 +5,7 @@
 #include "shell/Game.h"
 #include "shell/PlayRules.h"
 #include "shell/PointerState.h"
+#include "shell/WindowIdentity.h"
 
 #include <GL/freeglut.h>
 
@@ -79,6 +80,7 @@ void openGameWindow(int* argc, char** argv)
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
     glutInitWindowSize(Camera::windowWidth, Camera::windowHeight);
     glutCreateWindow("Duskmere");
+    identifyWindow();
     glutPositionWindow(100, 100);
 }
 

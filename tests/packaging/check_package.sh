@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Debian package into a temporary folder and checks it as Debian would: every file the
-# installed game needs, the control fields, a stripped binary, and the verdicts of desktop-file-validate,
-# appstreamcli and lintian on what was built.
-# Usage: check_package.sh BUILD-DIR
+# installed game needs, the control fields, a stripped and hardened binary, and the verdicts of
+# desktop-file-validate, appstreamcli and lintian on what was built. Then builds the game again from the
+# same sources in a folder of its own: the second package must equal the first byte for byte.
+# Usage: check_package.sh BUILD-DIR SOURCE-DIR
 set -u
 build=$(realpath "$1")
+source_dir=$(realpath "$2")
 source "$(dirname "$0")/../e2e/lib.sh"
 # Runs a checker, keeping what it says apart; shows the end of it when it fails.
 verdict() { # what command...
@@ -68,8 +70,25 @@ expect_file -rw-r--r-- usr/share/doc/duskmere/changelog.gz
 echo "# What the files hold"
 dpkg-deb -x "$deb" "$work/tree"
 tree=$work/tree/usr
-[[ $(file -b "$tree/lib/games/duskmere/duskmere") == *", stripped"* ]] && pass "the binary is stripped" ||
-    fail "the binary: $(file -b "$tree/lib/games/duskmere/duskmere")"
+binary=$tree/lib/games/duskmere/duskmere
+[[ $(file -b "$binary") == *", stripped"* ]] && pass "the binary is stripped" || fail "the binary: $(file -b "$binary")"
+readelf -S "$binary" | grep -q '\.comment' && fail "the binary keeps its .comment section" ||
+    pass "the binary has no .comment section"
+# Every verdict must be yes, but where the check cannot tell: stack-clash probes appear only in functions
+# with frames larger than a page, which the game has none of. Fortification is not asked for: glibc can
+# fortify no call of the game's (the objects are the same with and without _FORTIFY_SOURCE), so the
+# check would find only the unprotectable memcpy, memmove and memset of the C++ library.
+hardening-check --nofortify "$binary" >"$work/hardening.txt" 2>&1
+hardening_status=$?
+judged=$(grep -v -e "^$binary:\$" -e ': yes$' -e '^ Fortify Source functions: ' \
+    -e ': unknown, no -fstack-clash-protection instructions found$' "$work/hardening.txt")
+yes=$(grep -c ': yes$' "$work/hardening.txt")
+[[ $hardening_status -eq 0 && -z "$judged" && $yes -ge 5 ]] &&
+    pass "hardening-check: $yes yes, nothing else it could judge" ||
+    fail "hardening-check (status $hardening_status): $(cat "$work/hardening.txt")"
+dpkg-deb --fsys-tarfile "$deb" | tar -tv --numeric-owner | awk '$2 != "0/0"' >"$work/not-root.txt"
+[[ ! -s "$work/not-root.txt" ]] && pass "every file belongs to root" ||
+    fail "not root's: $(head -5 "$work/not-root.txt")"
 for size in 48 64 128 256; do
     [[ $(file -b "$tree/share/icons/hicolor/${size}x$size/apps/duskmere.png") == \
         "PNG image data, $size x $size, 8-bit/color RGBA"* ]] || fail "the $size px icon is not $size by $size RGBA"
@@ -88,6 +107,8 @@ done
 pass "the copyright file names the code's licence and the fonts'"
 
 echo "# Debian's checkers"
+grep -qx 'StartupWMClass=Duskmere' "$tree/share/applications/io.github.duskmere.Duskmere.desktop" &&
+    pass "the menu entry names the window's class" || fail "the menu entry has no StartupWMClass=Duskmere"
 verdict "desktop-file-validate" desktop-file-validate "$tree/share/applications/io.github.duskmere.Duskmere.desktop"
 verdict "appstreamcli validate" appstreamcli validate --no-net "$tree/share/metainfo/io.github.duskmere.Duskmere.metainfo.xml"
 # The metainfo's launchable names a desktop entry that must be in the same tree.
@@ -101,5 +122,23 @@ else
 fi
 echo "lintian's remarks:"
 grep -v 'running with root privileges' "$work/lintian.txt" | head -40
+
+echo "# Built again"
+# Only the game and its compressed documents: the package holds nothing else that is built.
+if cmake -S "$source_dir" -B "$work/again" -DDUSKMERE_TESTS=OFF >"$work/again.log" 2>&1 &&
+    cmake --build "$work/again" -j 2 --target duskmere compressed_docs >>"$work/again.log" 2>&1 &&
+    cpack --config "$work/again/CPackConfig.cmake" -B "$work/again-out" >>"$work/again.log" 2>&1; then
+    again=("$work"/again-out/*.deb)
+    if cmp -s "$deb" "${again[0]}"; then
+        pass "a second build gives the same package, byte for byte"
+    else
+        # The packages' checksums name the files that differ; otherwise it is the archive itself.
+        differing=$(diff <(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./md5sums) \
+            <(dpkg-deb --ctrl-tarfile "${again[0]}" | tar -xO ./md5sums) | head -c 2000)
+        fail "a second build gives another package: ${differing:-the same files, packed differently}"
+    fi
+else
+    fail "the second build: $(tail -c 3000 "$work/again.log")"
+fi
 
 finish

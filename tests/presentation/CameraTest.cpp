@@ -103,3 +103,26 @@ TEST(CameraTest, ApplyRestoresTheViewingTranslationWhateverCameBefore)
     glGetDoublev(GL_MODELVIEW_MATRIX, actual.data());
     EXPECT_EQ(actual, expected);
 }
+
+TEST(CameraTest, InAWindowHeldAtAnotherSizeThePointerMapsThroughTheCentredFrame)
+{
+    Camera* camera = Camera::instance();
+    struct Case {
+        int windowW, windowH;
+        double px, py;
+        float x, y;
+    };
+    // 1280 by 1005 is what a maximising window manager held the window at: the frame starts 128 pixels
+    // in and 118 down. A smaller window crops the frame's edges, 20 pixels each way.
+    for (const Case& c : {Case{1280, 1005, 640, 502, 0, 37.5f}, Case{1280, 1005, 128, 118, -50, 75},
+                          Case{1280, 1005, 1152, 886, 50, 0}, Case{1280, 1005, 0, 0, -50, 75},
+                          Case{1280, 1005, 1279, 1004, 50, 0}, Case{1280, 1005, 1280, 502, 50, 37.5f},
+                          Case{984, 728, 492, 364, 0, 37.5f}, Case{984, 728, 0, 0, -48.046875f, 73.046875f},
+                          Case{1024, 768, 512, 384, 0, 37.5f}, Case{1024, 768, 0, 0, -50, 75}}) {
+        camera->resize(c.windowW, c.windowH);
+        const PlayfieldPoint p = camera->toPlayfield(c.px, c.py);
+        EXPECT_NEAR(p.x, c.x, 1e-4) << c.windowW << " by " << c.windowH << " at " << c.px << ", " << c.py;
+        EXPECT_NEAR(p.y, c.y, 1e-4) << c.windowW << " by " << c.windowH << " at " << c.px << ", " << c.py;
+    }
+    camera->resize(1024, 768);
+}

@@ -1,11 +1,14 @@
 // Tests of whole frames: splash screens, the veil, the light disc, the halo and the reveal.
 #include "gameplay/Creature.h"
 #include "gameplay/Stage.h"
+#include "presentation/Camera.h"
 #include "shell/Game.h"
 #include "shell/GameState.h"
 #include "support/GlTest.h"
 
 #include <GL/gl.h>
+
+#include <vector>
 
 namespace {
 
@@ -25,6 +28,15 @@ protected:
         creature.awake = true;
         creature.wakeTime = 2;
         creature.setGlow(glow);
+    }
+    // The whole back buffer, bottom row first as GL counts them.
+    static std::vector<Rgba> backBuffer()
+    {
+        std::vector<Rgba> pixels(1024 * 768);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
     }
     // The pixel a given distance right of the creature.
     static Rgba rightOfCreature(float units)
@@ -147,5 +159,46 @@ TEST_F(FrameTest, FramesLeaveTheStateAndTheMatrixStackAsTheyFoundThem)
             }
             expectRestingState(currentGlState());
         }
+    }
+}
+
+// The window is really 1024 by 768 here; the camera is told it is held at another size, and the part of
+// that larger or smaller window which this one covers is compared with a frame drawn at 1024 by 768.
+TEST_F(FrameTest, InAWindowHeldAtAnotherSizeTheFrameShowsAtItsOwnSizeCentredOnBlack)
+{
+    wake(0.7f);
+    Camera* camera = Camera::instance();
+    for (GameState state : {GameState::Title, GameState::Playing}) {
+        gameState = state;
+        camera->resize(1024, 768);
+        drawGameFrame();
+        const std::vector<Rgba> own = backBuffer();
+        for (auto [w, h] : {std::pair{1280, 1005}, {984, 728}}) {
+            camera->resize(w, h);
+            drawGameFrame();
+            const std::vector<Rgba> shown = backBuffer();
+            const int left = camera->frameLeft();
+            const int bottom = h - 768 - camera->frameTop();
+            int wrong = 0;
+            for (int y = 0; y < 768; ++y) {
+                for (int x = 0; x < 1024; ++x) {
+                    const int fx = x - left, fy = y - bottom;
+                    const bool inFrame = fx >= 0 && fx < 1024 && fy >= 0 && fy < 768;
+                    const Rgba expected = inFrame ? own[fy * 1024 + fx] : Rgba{0, 0, 0, 255};
+                    const Rgba actual = shown[y * 1024 + x];
+                    if (actual.r != expected.r || actual.g != expected.g || actual.b != expected.b) ++wrong;
+                }
+            }
+            EXPECT_EQ(wrong, 0) << w << " by " << h << ", screen " << static_cast<int>(state)
+                                << ": pixels neither the frame's own, shifted, nor black around it";
+            expectRestingState(currentGlState());
+            EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+            float clearColour[4] = {};
+            glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
+            EXPECT_EQ(clearColour[0] + clearColour[1] + clearColour[2], 3) << "the playfield clears to white";
+        }
+        camera->resize(1024, 768);
+        drawGameFrame();
+        EXPECT_TRUE(backBuffer() == own) << "back at 1024 by 768, the frame is the usual one";
     }
 }
