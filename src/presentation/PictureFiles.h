@@ -1,31 +1,63 @@
-// The game's seventeen picture files, and the order start-up loads them in.
+// The game's seventeen pictures in one table: each one's list, file and role, in the order they load.
+// The tests, the end-to-end scripts, the package check and the art generator read the file names here too.
 #pragma once
 
 #include <array>
+#include <string>
+#include <vector>
 
-namespace pictureFiles {
+// What a picture is for: its layer of the frame, and so what kind of picture it must be.
+enum class PictureRole {
+    Splash, // a whole-window screen before play
+    Dark,   // a stage as it starts, under the veil
+    Source, // a stage with its hidden light lit, the reveal's first cross-fade
+    Full,   // the stage fully revealed, the second cross-fade
+    Veil,   // drawn over the stage outside the light
+    Sprite, // a part of the creature
+    Halo,   // the soft light around the awake creature
+};
 
-inline constexpr const char* title = "./images/titlescreen.png";
-inline constexpr const char* instructions = "./images/instructions.png";
-inline constexpr const char* wing = "./images/wing.png";
-inline constexpr const char* wing2 = "./images/wing2.png";
-inline constexpr const char* overlay = "./images/overlay.png";
-inline constexpr const char* bg1Dark = "./images/bg1-dark.png";
-inline constexpr const char* bg1Source = "./images/bg1-source.png";
-inline constexpr const char* bg1Full = "./images/bg1-full.png";
-inline constexpr const char* bg2Dark = "./images/bg2-dark.png";
-inline constexpr const char* bg2Source = "./images/bg2-source.png";
-inline constexpr const char* bg2Full = "./images/bg2-full.png";
-inline constexpr const char* bg3Dark = "./images/bg3-dark.png";
-inline constexpr const char* bg3Source = "./images/bg3-source.png";
-inline constexpr const char* bg3Full = "./images/bg3-full.png";
-inline constexpr const char* body = "./images/body.png";
-inline constexpr const char* light = "./images/light.png";
-inline constexpr const char* background = "./images/background.png";
+// PICTURE(list, file, role) for each picture, where list is the field of SplashScreens or PictureBank that
+// holds its display list. The splash screens' come first, title then instructions.
+#define SPLASH_PICTURES(PICTURE)                                                                             \
+    PICTURE(titleList, "./images/titlescreen.png", Splash)                                                   \
+    PICTURE(instructionsList, "./images/instructions.png", Splash)
 
-// The splash screens first, then the picture bank's, each stage's dark, source and full together.
-inline constexpr std::array<const char*, 17> loadOrder = {
-    title,     instructions, wing,    wing2,     overlay, bg1Dark, bg1Source, bg1Full,   bg2Dark,
-    bg2Source, bg2Full,      bg3Dark, bg3Source, bg3Full, body,    light,     background};
+// The bank's follow, in this order. Each stage's dark, source and full pictures come one after another, so
+// their lists get consecutive names, which the stage's cross-fades count on.
+#define BANK_PICTURES(PICTURE)                                                                               \
+    PICTURE(wing, "./images/wing.png", Sprite)                                                               \
+    PICTURE(wing2, "./images/wing2.png", Sprite)                                                             \
+    PICTURE(overlay, "./images/overlay.png", Halo)                                                           \
+    PICTURE(bg1Dark, "./images/bg1-dark.png", Dark)                                                          \
+    PICTURE(bg1Source, "./images/bg1-source.png", Source)                                                    \
+    PICTURE(bg1Full, "./images/bg1-full.png", Full)                                                          \
+    PICTURE(bg2Dark, "./images/bg2-dark.png", Dark)                                                          \
+    PICTURE(bg2Source, "./images/bg2-source.png", Source)                                                    \
+    PICTURE(bg2Full, "./images/bg2-full.png", Full)                                                          \
+    PICTURE(bg3Dark, "./images/bg3-dark.png", Dark)                                                          \
+    PICTURE(bg3Source, "./images/bg3-source.png", Source)                                                    \
+    PICTURE(bg3Full, "./images/bg3-full.png", Full)                                                          \
+    PICTURE(body, "./images/body.png", Sprite)                                                               \
+    PICTURE(light, "./images/light.png", Sprite)                                                             \
+    PICTURE(background, "./images/background.png", Veil)
 
-} // namespace pictureFiles
+struct PictureFile {
+    const char* path;
+    PictureRole role;
+};
+
+#define PICTURE_FILE(list, path, role) PictureFile{path, PictureRole::role},
+// All seventeen in load order.
+inline constexpr std::array<PictureFile, 17> picturesInLoadOrder{
+    {SPLASH_PICTURES(PICTURE_FILE) BANK_PICTURES(PICTURE_FILE)}};
+#undef PICTURE_FILE
+
+// The same seventeen files, paths only.
+inline std::vector<std::string> picturePathsInLoadOrder()
+{
+    std::vector<std::string> paths;
+    for (const PictureFile& picture : picturesInLoadOrder)
+        paths.push_back(picture.path);
+    return paths;
+}

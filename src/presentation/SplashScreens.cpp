@@ -16,8 +16,9 @@ SplashScreens* SplashScreens::instance()
 
 void SplashScreens::load()
 {
-    loadPictureList(titleList, pictureFiles::title);
-    loadPictureList(instructionsList, pictureFiles::instructions);
+#define LOAD_PICTURE(list, path, role) loadPictureList(list, path);
+    SPLASH_PICTURES(LOAD_PICTURE)
+#undef LOAD_PICTURE
 }
 
 void SplashScreens::setRect(double top, double right, double bottom, double left)

@@ -6,7 +6,6 @@
 #include "gameplay/Stage.h"
 #include "presentation/FrameComposition.h"
 #include "presentation/PictureBank.h"
-#include "presentation/PictureDecoder.h"
 #include "presentation/SplashScreens.h"
 #include "shell/GameState.h"
 
@@ -32,6 +31,7 @@ Game::Game() : lastMs(gameClock()), nowMs(lastMs) {}
 Game::~Game()
 {
     if (musicStart.joinable()) musicStart.join();
+    MusicPlayer::instance()->close();
 }
 
 Game* Game::instance()
@@ -81,7 +81,6 @@ void Game::setup()
     });
     pictureBank = new PictureBank();
     currentStage = new Stage(1);
-    PictureDecoder::instance()->finish();
     gameState = GameState::Title;
     started_ = true;
 }
@@ -112,6 +111,6 @@ void Game::advance()
 void Game::display()
 {
     advance();
-    drawFrame();
+    drawFrame(gameState);
     glutSwapBuffers();
 }

@@ -1,6 +1,7 @@
 // Measures how much of each stage the creature's light shows, in real frames drawn from the game's pictures.
 #include "gameplay/Creature.h"
 #include "gameplay/Stage.h"
+#include "presentation/PictureFiles.h"
 #include "shell/Game.h"
 #include "support/GlTest.h"
 
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -123,14 +125,12 @@ protected:
     void SetUp() override
     {
         DrawingTest::SetUp();
+        // Every picture of the game's table, as committed: the stages, the halo, the veil and the creature.
         std::map<std::string, std::string> real;
-        for (const char* name : {"background.png", "overlay.png", "wing.png", "wing2.png", "body.png", "light.png"})
+        for (const PictureFile& picture : picturesInLoadOrder) {
+            const std::string name = std::filesystem::path(picture.path).filename().string();
             real[name] = realPictures + name;
-        for (int kind = 1; kind <= 3; ++kind)
-            for (const char* look : {"dark", "source", "full"}) {
-                const std::string name = "bg" + std::to_string(kind) + "-" + look + ".png";
-                real[name] = realPictures + name;
-            }
+        }
         useImages({}, {}, real);
     }
 
