@@ -58,7 +58,8 @@ Frame readFrame()
     for (int row = 0; row < height; ++row)
         for (int x = 0; x < width; ++x) {
             const unsigned char* c = &rgb[(static_cast<size_t>(height - 1 - row) * width + x) * 3];
-            frame.luminance[static_cast<size_t>(row) * width + x] = 0.2126f * c[0] + 0.7152f * c[1] + 0.0722f * c[2];
+            frame.luminance[static_cast<size_t>(row) * width + x] =
+                0.2126f * c[0] + 0.7152f * c[1] + 0.0722f * c[2];
         }
     return frame;
 }
@@ -171,7 +172,8 @@ TEST_P(LightDetailTest, TheLightShowsAtLeastHalfOfTheScenesDetail)
         keepFrame(full, name + "-revealed");
     }
     ASSERT_GT(sums.pixels, 0);
-    const double litDetail = std::sqrt(sums.lit / sums.pixels), fullDetail = std::sqrt(sums.full / sums.pixels);
+    const double litDetail = std::sqrt(sums.lit / sums.pixels),
+                 fullDetail = std::sqrt(sums.full / sums.pixels);
     const double shown = litDetail / fullDetail;
     // The detail must be the scene's own, not noise of the dark picture's: it follows the revealed one.
     const double likeness = sums.product / std::sqrt(sums.lit * sums.full);
@@ -179,10 +181,11 @@ TEST_P(LightDetailTest, TheLightShowsAtLeastHalfOfTheScenesDetail)
     RecordProperty("fullDetail", std::to_string(fullDetail));
     RecordProperty("detailShown", std::to_string(shown));
     RecordProperty("likeness", std::to_string(likeness));
-    std::printf("stage %d: detail %.2f under the light, %.2f revealed: %.2f shown, likeness %.2f\n", stage.kind,
-                litDetail, fullDetail, shown, likeness);
+    std::printf("stage %d: detail %.2f under the light, %.2f revealed: %.2f shown, likeness %.2f\n",
+                stage.kind, litDetail, fullDetail, shown, likeness);
     EXPECT_GE(shown, 0.5) << "the light shows " << shown << " of the revealed scene's fine detail";
-    EXPECT_GE(likeness, 0.5) << "the detail under the light follows the revealed scene's by only " << likeness;
+    EXPECT_GE(likeness, 0.5) << "the detail under the light follows the revealed scene's by only "
+                             << likeness;
 }
 
 INSTANTIATE_TEST_SUITE_P(EachStage, LightDetailTest, ::testing::ValuesIn(stageCases),

@@ -40,9 +40,12 @@ class Look:
     hour_detail: float = 0.0
 
 
+# The night pictures take the hour's fine detail this strongly: enough for the creature's light to show
+# well over half of what the revealed picture holds there.
 HOUR_DETAIL = 2.0
 # Small enough to be fine detail, the size of a leaf or a blade of grass, not of a tree.
 DETAIL_SIGMA = 3.0
+# A clear night: little haze, and moonlight on every edge, so that shapes read in the creature's light.
 _NIGHT = dict(sky_top="#05060f", sky_mid="#0b0e22", sky_low="#1b2142", ambient=(0.04, 0.048, 0.1),
               moon_rim=(0.09, 0.11, 0.2), key=0.0, stars=1.0, mist="#252c52", fog="#1b2142", haze=0.3,
               night=1.0)
@@ -149,7 +152,7 @@ class Scene:
         m = mask[box]
         h, w = m.shape
         key = self.seed * 101 + len(self.layers)
-        tex = 1.0 + texture * fbm(key, 60, 4, h, w, aspect=grain)
+        tex = 1.0 + texture * fbm(key, 60, 5, h, w, aspect=grain)
         if relief:
             gy, gx = np.gradient(fbm(key + 50, 150, 3, h, w, aspect=4.0, gain=0.4) * 150.0)
             lit = gx * self.to_source[0][box] + gy * self.to_source[1][box]

@@ -144,16 +144,14 @@ def cottage():
     path.ribbon(centre, 14 + 150 * ((centre[:, 1] - 282) / 518) ** 1.7)
     track = path.mask() * hill_mask
     # Worn into two ruts with grass down the middle, and stones showing here and there.
-    across = np.zeros((H, W), np.float32)
     ruts = Sketch()
     for side in (-1, 1):
         offset = side * (3 + 40 * ((centre[:, 1] - 282) / 518) ** 1.7)
         ruts.ribbon(centre + np.stack([offset, np.zeros_like(offset)], 1),
                     2 + 22 * ((centre[:, 1] - 282) / 518) ** 1.7)
-    across = ruts.mask()
     pebbles = smoothstep(0.45, 0.7, fbm(36, 5, 2))
     s.add(track, "#b39b76", 0.58, texture=0.25,
-          shade=(0.78 + 0.3 * across) * (1.0 - 0.25 * pebbles) * (1.0 + 0.12 * fbm(37, 18, 3, aspect=0.4)))
+          shade=(0.78 + 0.3 * ruts.mask()) * (1.0 - 0.25 * pebbles) * (1.0 + 0.12 * fbm(37, 18, 3, aspect=0.4)))
 
     flowers, colours = specks(47, 220, hill + 30, 300.0, ["#f6f0dc", "#f2cf5e", "#e3a0c8"], drifts=10)
     s.add(flowers * (1 - blur(track, 3)), colours, 0.6, texture=0.0)
