@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Plays the real game under a virtual X server and lays its screens out as docs/contact-sheet.jpg.
-# The sheet shows the two splash screens, then for each stage the woken creature's light disc, the middle
-# of the reveal and the whole scene. Needs a built game (make build), xvfb, xdotool, ImageMagick and
-# Debian's python3-numpy.
+# The sheet shows the two splash screens, then for each stage the sleeping creature, its light disc at
+# glow 0.3 and at glow 1, the middle of the reveal and the whole scene. Needs a built game (make build),
+# xvfb, xdotool, ImageMagick and Debian's python3-numpy.
 # Usage: tools/contact_sheet.sh [OUTPUT]   (shots are kept in a temporary folder, printed at the end)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -50,17 +50,25 @@ for stage in 1 2 3; do
         ((asleep > 1000)) && break
         sleep 0.3
     done
+    cp "$shots/probe.png" "$shots/stage$stage-asleep.png"
     for attempt in $(seq 8); do
         read -r x y < <(/usr/bin/python3 tools/find_creature.py "$shots/probe.png" 0 0 images/background.png)
         press 1 "$x" "$y"
         sleep 1.5
-        shot "stage$stage-disc"
-        lit=$(lit_pixels "$shots/stage$stage-disc.png")
+        shot "stage$stage-glow-1"
+        lit=$(lit_pixels "$shots/stage$stage-glow-1.png")
         echo "stage $stage, attempt $attempt: $asleep lit pixels asleep, $lit after the click" >&2
         ((lit > asleep + 6000)) && break
         [[ $attempt -lt 8 ]] || { echo "could not wake the creature on stage $stage" >&2; exit 1; }
-        cp "$shots/stage$stage-disc.png" "$shots/probe.png"
+        cp "$shots/stage$stage-glow-1.png" "$shots/probe.png"
     done
+    # The same light dimmed to 0.3, then back to full glow for the reveal.
+    for _ in $(seq 7); do xdotool key Down; done
+    sleep 0.5
+    shot "stage$stage-glow-0.3"
+    for _ in $(seq 7); do xdotool key Up; done
+    sleep 0.5
+    shot "stage$stage-glow-1"
     press 3 512 384
     sleep 1.2
     shot "stage$stage-reveal"
@@ -73,12 +81,12 @@ for stage in 1 2 3; do
     sleep 0.3
 done
 
-montage -font DejaVu-Sans -pointsize 14 -label '%t' \
-    "$shots"/title.png "$shots"/instructions.png \
-    "$shots"/stage1-disc.png "$shots"/stage1-reveal.png "$shots"/stage1-full.png \
-    "$shots"/stage2-disc.png "$shots"/stage2-reveal.png "$shots"/stage2-full.png \
-    "$shots"/stage3-disc.png "$shots"/stage3-reveal.png "$shots"/stage3-full.png \
-    -tile 3x -geometry 384x288+6+6 -background '#101018' -fill '#d8d0c0' -quality 85 "$output"
+tiles=("$shots"/title.png "$shots"/instructions.png null: null: null:)
+for stage in 1 2 3; do
+    for moment in asleep glow-0.3 glow-1 reveal full; do tiles+=("$shots/stage$stage-$moment.png"); done
+done
+montage -font DejaVu-Sans -pointsize 14 -label '%t' "${tiles[@]}" \
+    -tile 5x -geometry 320x240+6+6 -background '#101018' -fill '#d8d0c0' -quality 85 "$output"
 press 1 512 384
 wait $game || true
 trap - EXIT

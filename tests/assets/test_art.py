@@ -99,8 +99,10 @@ class ArtTest(unittest.TestCase):
                 self.assertEqual((im.format, im.mode), ("PNG", "RGBA"), name)
                 for side in im.size:
                     self.assertIn(side, (64, 128, 256, 512, 1024), name)
+        # The night pictures carry as much fine detail as the revealed ones, for the creature's light to
+        # show, and cost about as many bytes; start-up decodes them all.
         total = sum(os.path.getsize(self.made(name)) for name in WINDOW + SPRITES)
-        self.assertLess(total, 5_000_000)
+        self.assertLess(total, 6_000_000)
 
     def test_icons_are_square_with_transparent_corners_and_an_opaque_centre(self):
         for size, name in zip(ICON_SIZES, ICONS):
@@ -165,6 +167,18 @@ class ArtTest(unittest.TestCase):
         middle = halo[r < 0.05]
         self.assertLess(middle[:, 3].mean() / 255.0, 0.8)
         self.assertGreater(middle[:, 0].mean(), middle[:, 2].mean() + 20)
+
+    def test_halo_is_clear_and_warm_over_most_of_the_light_disc(self):
+        # It lights the stage rather than fogging it: from just outside the creature to three quarters of
+        # the way to the disc's edge the stage shows through almost untouched, under a warm tint.
+        with Image.open(self.made(FILES["overlay"])) as im:
+            halo = np.asarray(im, np.float32)
+        n = halo.shape[0]
+        yy, xx = np.mgrid[0:n, 0:n]
+        r = np.hypot(xx + 0.5 - n / 2, yy + 0.5 - n / 2) / (n / 2)
+        clear = (r > 0.2) & (r < 0.5)
+        self.assertLess(halo[clear][:, 3].max() / 255.0, 0.2)
+        self.assertTrue((halo[clear][:, 0] > halo[clear][:, 2] + 40).all())
 
     def test_wings_are_rooted_at_their_inner_edge(self):
         for name, root in ((FILES["wing"], "right"), (FILES["wing2"], "left")):

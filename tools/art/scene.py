@@ -35,15 +35,24 @@ class Look:
     moon: float = 1.0
     cloud_colour: str = "#3a4270"
     cloud_light: float = 0.35
+    # How strongly a night picture takes on the fine light and shade of the stage's own hour: the shapes
+    # the player will find there, seen by the creature's light (an exponent on their relative contrast).
+    hour_detail: float = 0.0
 
 
-_NIGHT = dict(sky_top="#05060f", sky_mid="#0b0e22", sky_low="#1b2142", ambient=(0.026, 0.03, 0.066),
-              moon_rim=(0.03, 0.04, 0.085), key=0.0, stars=1.0, mist="#252c52", fog="#1b2142", haze=0.72,
+# The night pictures take the hour's fine detail this strongly: enough for the creature's light to show
+# well over half of what the revealed picture holds there.
+HOUR_DETAIL = 2.0
+# Small enough to be fine detail, the size of a leaf or a blade of grass, not of a tree.
+DETAIL_SIGMA = 3.0
+# A clear night: little haze, and moonlight on every edge, so that shapes read in the creature's light.
+_NIGHT = dict(sky_top="#05060f", sky_mid="#0b0e22", sky_low="#1b2142", ambient=(0.04, 0.048, 0.1),
+              moon_rim=(0.09, 0.11, 0.2), key=0.0, stars=1.0, mist="#252c52", fog="#1b2142", haze=0.3,
               night=1.0)
 LOOKS = {
     # The lamp is out but its glass still catches a little moonlight, so it can be found.
-    "dark": Look(point=0.0, emit=0.015, bloom=0.0, **_NIGHT),
-    "source": Look(point=1.0, emit=1.0, bloom=1.0, **_NIGHT),
+    "dark": Look(point=0.0, emit=0.015, bloom=0.0, hour_detail=HOUR_DETAIL, **_NIGHT),
+    "source": Look(point=1.0, emit=1.0, bloom=1.0, hour_detail=HOUR_DETAIL, **_NIGHT),
     "full": Look(sky_top="#1d2a66", sky_mid="#6a5a9c", sky_low="#f0ae7c", ambient=(0.2, 0.24, 0.4),
                  moon_rim=(0.1, 0.12, 0.2), point=1.3, key=1.25, emit=1.2, bloom=1.2, stars=0.25,
                  mist="#e8b89a", fog="#b89ab8", haze=0.38, night=0.0, saturation=1.18, cloud_colour="#ffc6a8",
@@ -82,9 +91,13 @@ class Scene:
     Each layer keeps only the box of the window it covers, which keeps the three renders quick.
     """
 
-    def __init__(self, seed, source, horizon, moon, source_depth=0.6, reach=110.0, hour="full", sun=None):
+    def __init__(self, seed, source, horizon, moon, source_depth=0.6, reach=110.0, hour="full", sun=None,
+                 hour_detail=HOUR_DETAIL):
         self.seed = seed
         self.looks = dict(LOOKS, full=HOURS.get(hour, LOOKS["full"]))
+        # A stage whose hour is already night needs less of it to show its shapes.
+        for night in ("dark", "source"):
+            self.looks[night] = replace(self.looks[night], hour_detail=hour_detail)
         self.sx, self.sy = source
         self.horizon = horizon
         self.moon = moon
@@ -100,6 +113,7 @@ class Scene:
         self.sun = sun or moon
         self.to_moon, self.to_sun = self._direction(moon), self._direction(self.sun)
         self._sky_parts = None
+        self._hour_detail = None
 
     @staticmethod
     def _direction(point):
@@ -173,7 +187,10 @@ class Scene:
         box = (slice(int(top), H), slice(0, W))
         n = fbm(self.seed * 307 + seed, 24, 4, aspect=10.0)[box]
         lines = fbm(self.seed * 311 + seed, 6, 3, aspect=14.0)[box]
-        self.layers.append(("water", box, dict(top=top, depth=depth, albedo=linear(colour), ripple=n, lines=lines)))
+        strokes = fbm(self.seed * 313 + seed, 3, 2, aspect=12.0)[box]
+        gaps = fbm(self.seed * 317 + seed, 5, 3, aspect=10.0)[box]
+        self.layers.append(("water", box, dict(top=top, depth=depth, albedo=linear(colour), ripple=n, lines=lines,
+                                               strokes=strokes, gaps=gaps)))
 
     def add_glint(self, mask):
         """Extra light, such as the source's shimmer on water, shown only once the source burns."""
@@ -235,6 +252,23 @@ class Scene:
     def render(self, look):
         """The stage painted under a look (dark, source, full, or a Look of its own), as sRGB bytes."""
         look = self.looks[look] if isinstance(look, str) else look
+        img = self.radiance(look)
+        if look.hour_detail:
+            img = img * self._detail_of_hour() ** np.float32(look.hour_detail)
+        return tonemap(img)
+
+    def _detail_of_hour(self):
+        """The fine light and shade of the stage's hour, without its hidden light: each pixel's light
+        over that of the few pixels around it (1 on flat ground), in one channel for all colours."""
+        if self._hour_detail is None:
+            unlit = replace(self.looks["full"], point=0.0, emit=0.0, bloom=0.0)
+            grey = self.radiance(unlit) @ np.array([0.2126, 0.7152, 0.0722], np.float32) + 0.004
+            ratio = grey / blur(grey, DETAIL_SIGMA)
+            self._hour_detail = np.clip(ratio, 0.55, 1.8)[..., None].astype(np.float32)
+        return self._hour_detail
+
+    def radiance(self, look):
+        """The stage's light under a look, in linear light before the tone curve."""
         img = self.sky(look)
         ambient = np.array(look.ambient, np.float32)
         moon_rim = np.array(look.moon_rim, np.float32) * np.float32(1.3 * look.night)
@@ -279,17 +313,30 @@ class Scene:
         if look.saturation != 1.0:
             grey = (img @ np.array([0.2126, 0.7152, 0.0722], np.float32))[..., None]
             img = np.maximum(grey + (img - grey) * np.float32(look.saturation), 0.0)
-        return tonemap(img)
+        return img
 
     def _water(self, img, box, p, look, ambient):
+        """The water: what stands above it, broken into short sideways strokes that each carry the
+        reflection a little displaced, with gaps of plain water between them, thinning with distance
+        from the shore."""
         top = p["top"]
         xx, yy = self.xx[box], self.yy[box]
         d = yy - top
-        wobble = p["ripple"] * (2.0 + d * 0.06)
-        src_y = np.clip(np.round(2 * top - yy - 1 + wobble * 0.4), 0, H - 1).astype(np.int32)
-        src_x = np.clip(np.round(xx + wobble), 0, W - 1).astype(np.int32)
-        mirrored = img[src_y, src_x]
-        fresnel = (0.85 - 0.35 * smoothstep(0.0, 300.0, d))[..., None]
+        # Each stroke is a few rows tall and tens of pixels long; its own shift sways the reflection.
+        strokes = p["strokes"]
+        wobble = p["ripple"] * (2.0 + d * 0.06) + strokes * (3.0 + d * 0.05)
+        fy = 2 * top - yy - 1 + wobble * 0.4
+        fx = xx + wobble
+        # Two samples a row apart, so that the strokes' edges are soft rather than stair-stepped.
+        mirrored = 0.0
+        for dy in (-0.5, 0.5):
+            src_y = np.clip(np.round(fy + dy), 0, H - 1).astype(np.int32)
+            src_x = np.clip(np.round(fx), 0, W - 1).astype(np.int32)
+            mirrored = mirrored + 0.5 * img[src_y, src_x]
+        fresnel = 0.85 - 0.35 * smoothstep(0.0, 300.0, d)
+        # Gaps between the strokes, more of them farther out, where the water shows its own colour.
+        gaps = smoothstep(0.1, 0.45, p["gaps"] + 0.35 - 0.5 * smoothstep(20.0, 260.0, d))
+        fresnel = (fresnel * (0.45 + 0.55 * gaps))[..., None]
         body = p["albedo"] * (ambient + linear(look.key_colour) * np.float32(look.key * 0.5))
         sheen = (0.85 + 0.3 * smoothstep(0.2, 0.8, p["lines"]))[..., None]
         return (mirrored * fresnel + body * (1.0 - fresnel)) * sheen

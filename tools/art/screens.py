@@ -17,7 +17,7 @@ SANS_LIGHT = "/usr/share/fonts/truetype/lato/Lato-Light.ttf"
 
 CREATURE = (512.0, 452.0)
 TITLE_LOOK = replace(LOOKS["source"], ambient=(0.05, 0.06, 0.12), moon_rim=(0.06, 0.08, 0.16), point=0.8,
-                     bloom=0.7, sky_low="#2a3260", fog="#2a3260", mist="#37407a")
+                     bloom=0.7, sky_low="#2a3260", fog="#2a3260", mist="#37407a", haze=0.72, hour_detail=0.0)
 
 
 def lake():
@@ -94,7 +94,7 @@ def title(scene):
 STORY = ["A small creature of light sleeps somewhere in the dark.",
          "Guide it to the light hidden in each scene, then click to go on."]
 CONTROLS = [("Left click", "wakes the creature, then guides it"),
-            ("Right click", "reveals the scene at once"),
+            ("Right click", "reveals the scene around an awake creature"),
             ("Up / Down", "brighten or dim its glow"),
             ("Escape", "quits")]
 HINT = "Asleep, it glows only faintly: press Up to make it easier to find."
@@ -102,7 +102,7 @@ HINT = "Asleep, it glows only faintly: press Up to make it easier to find."
 
 def instructions(scene):
     night = scene.render("dark").astype(np.float32) / 255.0
-    backdrop = np.stack([blur(night[..., c], 3) for c in range(3)], -1) * 0.55
+    backdrop = np.stack([blur(night[..., c], 5) for c in range(3)], -1) * 0.55
     fade = smoothstep(120, 620, np.arange(H, dtype=np.float32))[:, None, None]
     base = np.clip(np.round(backdrop * (0.35 + 0.65 * fade) * 255), 0, 255).astype(np.uint8)
     heading = _text((W, H), [("How to play", SERIF, 72, 512, 140)])

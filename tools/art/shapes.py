@@ -40,21 +40,43 @@ def broadleaf(seed):
     return profile
 
 
-def treeline(line, seed, count, x0, x1, height, width, kind):
-    """Raises a ridgeline into a row of trees; kind (fir or broadleaf) gives each tree's height above the line."""
+def treeline(line, seed, count, x0, x1, height, width, kind, light=None):
+    """Raises a ridgeline into a row of trees; kind (fir or broadleaf) gives each tree's height above the line.
+
+    With light (-1 for light from the left, 1 from the right) it also returns a shading factor for the
+    row: each tree a shade of its own, lit on its side toward the light, its tiers of branches each lit
+    on top and dark beneath, so that a row of firs is not one flat silhouette."""
     r = rng(seed)
     x = np.arange(W, dtype=np.float32)
     profile = kind(seed)
     top = line.copy()
+    shade = None if light is None else np.ones((H, W), np.float32)
     for _ in range(count):
         cx = r.uniform(x0, x1)
         h = r.uniform(*height)
         w = h * r.uniform(*width)
-        d = x - cx
+        # No two trees alike: each leans a little, one side fuller than the other.
+        skew = r.uniform(-0.22, 0.22)
+        d = (x - cx) / (1.0 + skew * np.sign(x - cx))
         inside = np.abs(d) / w < 1
         base = line[int(np.clip(cx, 0, W - 1))]
-        top = np.where(inside, np.minimum(top, base - profile(d, w, h, r)), top)
-    return top
+        outline = base - profile(d, w, h, r)
+        top = np.where(inside, np.minimum(top, outline), top)
+        if shade is not None:
+            cols = np.nonzero(inside)[0]
+            rows = np.arange(max(0, int(base - h - 2)), min(H, int(base + 4)))
+            if len(cols) == 0 or len(rows) == 0:
+                continue
+            yy = rows[:, None].astype(np.float32)
+            dd = d[cols][None, :]
+            tone, phase, tier = r.uniform(0.8, 1.15), r.random(), h * r.uniform(0.16, 0.24)
+            frac = ((base - yy) / tier + phase) % 1.0
+            lit = tone * (0.72 + 0.4 * smoothstep(0.05, 0.6, frac)) * (1.0 + 0.3 * np.clip(dd / w * light, -1, 1))
+            mine = yy >= outline[cols][None, :]
+            block = shade[rows[0]:rows[-1] + 1, cols[0]:cols[-1] + 1]
+            sub = block[:, cols - cols[0]]
+            block[:, cols - cols[0]] = np.where(mine, lit, sub)
+    return top if shade is None else (top, shade)
 
 
 class Tree:
@@ -226,12 +248,15 @@ def shadows(blobs, squash=0.3, drop=0.8):
     return blur(sketch.mask(), 4)
 
 
-def blade(sketch, x, y, h, bend, w):
+def blade(sketch, x, y, h, bend, w, tint=None):
     t = np.linspace(0.0, 1.0, 8)
     pts = [(x + bend * tt * tt, y - h * tt) for tt in t]
     left = [(px - w * (1 - tt) / 2, py) for (px, py), tt in zip(pts, t)]
     right = [(px + w * (1 - tt) / 2, py) for (px, py), tt in zip(pts, t)]
     sketch.polygon(left + right[::-1])
+    if tint is not None:
+        draw, colour = tint
+        draw.polygon(left + right[::-1], fill=colour)
 
 
 def blades(sketch, seed, count, x0, x1, ground, height, lean=0.25, width=(2.0, 4.0)):
@@ -250,31 +275,45 @@ def perspective(y, horizon):
 
 def tufts(seed, count, top, horizon, height=34.0, avoid=None, bands=(0.35, 0.7)):
     """Grass in clumps over open ground: tall, full tufts near the bottom of the picture, small sparse
-    ones toward the horizon. Returns one mask per band of distance, farthest first, so each band can be
-    hazed as far as it lies; bands are the sizes (1 at the bottom edge) where one band gives way to the next."""
+    ones toward the horizon, no two alike: each has its own size, lean, fullness and shade of green, and
+    they gather in loose patches with bare ground between. Returns one (mask, tint) pair per band of
+    distance, farthest first, so each band can be hazed as far as it lies; bands are the sizes (1 at the
+    bottom edge) where one band gives way to the next. A tint multiplies the band's colour."""
     r = rng(seed)
     sketches = [Sketch() for _ in range(len(bands) + 1)]
+    tints = [Image.new("RGB", (W, H), (128, 128, 128)) for _ in sketches]
+    draws = [ImageDraw.Draw(t) for t in tints]
+    patches = fbm(seed + 1, 120, 3)
     placed = 0
     while placed < count:
         x = r.uniform(-10, W + 10)
         y = r.uniform(top[int(np.clip(x, 0, W - 1))], H + 10)
         k = perspective(y, horizon)
-        if r.random() > k ** 0.5 or (avoid and avoid(x, y)):
+        patch = patches[int(np.clip(y, 0, H - 1)), int(np.clip(x, 0, W - 1))]
+        if r.random() > k ** 0.5 * smoothstep(-0.35, 0.25, patch) or (avoid and avoid(x, y)):
             continue
-        for _ in range(int(r.integers(2, 7))):
+        for _ in range(int(r.integers(1, 7))):
             tx, ty = x + r.normal(0, 26 * k), y + r.normal(0, 5 * k)
             if avoid and avoid(tx, ty):
                 continue
             placed += 1
             kk = perspective(ty, horizon)
-            sketch = sketches[int(np.searchsorted(bands, kk))]
-            for _ in range(int(3 + 8 * kk + r.integers(0, 3))):
-                h = height * kk * r.uniform(0.4, 1.0)
-                blade(sketch, tx + r.normal(0, 5 * kk), ty, h, r.normal(0.0, 0.3) * h, max(0.9, 3.2 * kk))
+            band = int(np.searchsorted(bands, kk))
+            size = r.uniform(0.55, 1.35)
+            lean = r.normal(0.0, 0.25)
+            # Dry, yellowish tufts and deep blue-green ones among the plain green.
+            tone = r.normal(0.0, 1.0)
+            colour = tuple(int(np.clip(128 * (1.0 + v), 0, 255)) for v in
+                           (0.12 * tone + r.normal(0, 0.05), 0.06 * tone + r.normal(0, 0.08), -0.1 * tone))
+            for _ in range(int((2 + 9 * kk) * r.uniform(0.5, 1.3) + r.integers(0, 3))):
+                h = height * kk * size * r.uniform(0.35, 1.0)
+                blade(sketches[band], tx + r.normal(0, 5 * kk * size), ty, h, (lean + r.normal(0.0, 0.22)) * h,
+                      max(0.9, 3.2 * kk * r.uniform(0.7, 1.2)), (draws[band], colour))
             if kk > 0.6 and r.random() < 0.3:
                 # Near tufts carry a seed head or two.
-                sketch.ellipse(tx + r.normal(0, 3), ty - height * kk * 1.05, 1.6 * kk + 0.8, 4.0 * kk + 1.0)
-    return [sketch.mask() for sketch in sketches]
+                sketches[band].ellipse(tx + r.normal(0, 3), ty - height * kk * size * 1.05, 1.6 * kk + 0.8,
+                                       4.0 * kk + 1.0)
+    return [(sketch.mask(), np.asarray(tint, np.float32) / 128.0) for sketch, tint in zip(sketches, tints)]
 
 
 def specks(seed, count, top, horizon, palette, size=4.0, drifts=14, span=(0, W)):
@@ -294,12 +333,16 @@ def specks(seed, count, top, horizon, palette, size=4.0, drifts=14, span=(0, W))
     for i in range(count):
         cx, cy, colour = centres[i % drifts]
         k = perspective(cy, horizon)
-        x = float(np.clip(cx + r.normal(0, 70 * k), 0, W - 1))
-        y = cy + r.normal(0, 18 * k)
+        # Flowers gather thickly in the middle of a drift and thin out at its edges, where they stray.
+        spread = 40 * k if r.random() < 0.75 else 90 * k
+        x = float(np.clip(cx + r.normal(0, spread), 0, W - 1))
+        y = cy + r.normal(0, spread * 0.22)
         if y < top[int(x)] + 4:
             continue
         k = perspective(y, horizon)
-        rad = max(0.8, size * k * r.uniform(0.6, 1.2))
-        sketch.ellipse(x, y, rad, rad * 0.8)
-        draw.ellipse([x - rad - 1, y - rad - 1, x + rad + 1, y + rad + 1], fill=colour)
+        rad = max(0.7, size * k * r.lognormal(-0.15, 0.35))
+        sketch.ellipse(x, y, rad, rad * r.uniform(0.6, 0.9))
+        shade = r.uniform(0.75, 1.1)
+        fill = tuple(int(np.clip(int(colour[i:i + 2], 16) * shade, 0, 255)) for i in (1, 3, 5))
+        draw.ellipse([x - rad - 1, y - rad - 1, x + rad + 1, y + rad + 1], fill=fill)
     return sketch.mask(), decode(np.asarray(paint, np.float32) / 255.0)

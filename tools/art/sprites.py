@@ -15,25 +15,26 @@ def _polar():
 
 
 def halo(veil_picture):
-    """The light around the awake creature: a warm pool in the middle that darkens, growing opaque, into
-    the veil's own colour just inside two thirds of the way out, where the game's light disc ends. The
-    lit stage thus comes down to the veil's level at the disc's edge, and the disc's hard, stair-stepped
-    rim cannot be seen. During the reveal the disc widens more slowly than the halo, so its edge moves in
-    to 0.39 to 0.45 of the way out: the falloff starts early enough to soften that edge too. Beyond the
-    disc the halo thins out to nothing well before its own edge."""
+    """The light around the awake creature. Over most of the game's light disc it is clear and warm, a
+    thin golden wash that lights the stage rather than fogging it, brightest just around the creature.
+    Only in the disc's outer sixth does it close in, through a dim amber, on the veil's own colour, which
+    it reaches, opaque, just inside two thirds of the way out, where the disc ends: the lit stage comes
+    down to the veil's level there and the disc's hard, stair-stepped rim cannot be seen. Beyond the disc
+    the halo thins out to nothing well before its own edge."""
     r = _polar()
     # Blending happens on the encoded values, so the halo is mixed in sRGB, not in linear light. It closes
     # in on the veil's average colour: the veil's mist varies a little from place to place, and a copy of
     # its texture inside the disc would meet the real one at the edge with steps twice as large.
     mist = veil_picture.reshape(-1, 3).mean(axis=0).astype(np.float32) / 255.0
-    warm = mix(np.array([1.0, 0.8, 0.55], np.float32), np.array([1.0, 0.95, 0.84], np.float32),
-               np.exp(-(r / 0.16) ** 2))
-    falloff = smoothstep(0.2, 0.56, r) ** 0.9
-    light_alpha = (0.36 * np.exp(-(r / 0.16) ** 2) + 0.2 * np.exp(-(r / 0.4) ** 2)) * (1.0 - falloff)
+    core = np.exp(-(r / 0.1) ** 2)
+    warm = mix(np.array([1.0, 0.78, 0.5], np.float32), np.array([1.0, 0.96, 0.86], np.float32), core)
+    falloff = smoothstep(0.53, 0.645, r)
+    # Little more than a tint across the disc, so whatever the dark picture holds shows through it.
+    light_alpha = (0.5 * core + 0.09 * smoothstep(0.62, 0.2, r) + 0.04) * (1.0 - falloff)
     dark_alpha = (1.0 - light_alpha) * falloff * smoothstep(0.95, 0.74, r)
     # Where it starts to close in, the falloff is a dim amber glow rather than the mist itself, so that
     # a stage as dark as the veil still shows a pool of light.
-    dusk = mix(np.array([0.48, 0.36, 0.3], np.float32), mist, smoothstep(0.2, 0.62, r) ** 0.7)
+    dusk = mix(np.array([0.42, 0.3, 0.24], np.float32), mist, smoothstep(0.53, 0.63, r) ** 0.7)
     alpha = light_alpha + dark_alpha
     colour = (warm * light_alpha[..., None] + dusk * dark_alpha[..., None]) / np.maximum(alpha, 1e-6)[..., None]
     return np.clip(np.round(colour * 255.0), 0, 255).astype(np.uint8), alpha

@@ -24,7 +24,8 @@ def lantern_tree():
     """Stage 1: a lantern hanging from an old tree's long bough, above a still lake."""
     sx, sy = playfield_to_pixel(*SOURCES[1])
     waterline = 470.0
-    s = Scene(1, (sx, sy), waterline, (830.0, 128.0), source_depth=0.78, reach=120.0, hour="blue hour")
+    s = Scene(1, (sx, sy), waterline, (830.0, 128.0), source_depth=0.78, reach=120.0, hour="blue hour",
+              hour_detail=1.8)
 
     far = ridge(11, 392, 48, 330)
     far = far - 60 * np.exp(-((np.arange(W) - 700) / 140.0) ** 2)
@@ -36,8 +37,8 @@ def lantern_tree():
     s.add(below(hills, 1.3), "#52767e", 0.3)
 
     shore = ridge(14, 468, 3, 120)
-    shore = treeline(shore, 15, 55, 520, W + 30, (18, 62), (0.22, 0.34), fir)
-    s.add(below(shore, 0.8), "#36604a", 0.45)
+    shore, fir_shade = treeline(shore, 15, 55, 520, W + 30, (18, 62), (0.22, 0.34), fir, light=1)
+    s.add(below(shore, 0.8), "#36604a", 0.45, shade=fir_shade)
     s.add_water(waterline, 0.5, "#1f3d4c", 16)
     s.add_mist(478, 16, 0.55, 0.55, 2, scale=70)
 
@@ -117,7 +118,7 @@ def cottage():
     """Stage 2: a cottage on a hilltop, one window lit, a path winding down to the meadow below."""
     sx, sy = playfield_to_pixel(*SOURCES[2])
     s = Scene(2, (sx, sy), 380.0, (872.0, 112.0), source_depth=0.56, reach=100.0, hour="last light",
-              sun=(940.0, 330.0))
+              sun=(940.0, 330.0), hour_detail=1.6)
     x = np.arange(W, dtype=np.float32)
 
     far = ridge(31, 318, 46, 300) - 70 * np.exp(-((x - 250) / 120.0) ** 2) - 40 * np.exp(-((x - 820) / 90.0) ** 2)
@@ -133,26 +134,43 @@ def cottage():
     hill = 270 + 150 * (1 - np.exp(-((x - 565) / 330.0) ** 2)) + 5 * fbm1d(35, 80, 5)
     hill_mask = below(hill, 0.8)
     ground = linear_mix("#79a852", "#3f7038", smoothstep(270, 768, YY))
-    s.add(hill_mask, ground, 0.55, texture=0.18, relief=0.45)
+    # The low sun rakes the slope from the right: its far side glows, the near left falls into shade.
+    sunward = (0.78 + 0.4 * smoothstep(80, 1000, XX)) * (1.0 - 0.25 * smoothstep(420, 768, YY))
+    s.add(hill_mask, _meadow_ground(ground, 34), 0.55, texture=0.18, relief=0.45, shade=sunward)
 
     path = Sketch()
     centre = np.concatenate([bezier((524, 282), (540, 330), (420, 360), (450, 430), 30),
                              bezier((450, 430), (480, 500), (640, 560), (560, 800), 40)[1:]])
     path.ribbon(centre, 14 + 150 * ((centre[:, 1] - 282) / 518) ** 1.7)
     track = path.mask() * hill_mask
-    s.add(track, "#b39b76", 0.58, texture=0.25)
+    # Worn into two ruts with grass down the middle, and stones showing here and there.
+    ruts = Sketch()
+    for side in (-1, 1):
+        offset = side * (3 + 40 * ((centre[:, 1] - 282) / 518) ** 1.7)
+        ruts.ribbon(centre + np.stack([offset, np.zeros_like(offset)], 1),
+                    2 + 22 * ((centre[:, 1] - 282) / 518) ** 1.7)
+    pebbles = smoothstep(0.45, 0.7, fbm(36, 5, 2))
+    s.add(track, "#b39b76", 0.58, texture=0.25,
+          shade=(0.78 + 0.3 * ruts.mask()) * (1.0 - 0.25 * pebbles) * (1.0 + 0.12 * fbm(37, 18, 3, aspect=0.4)))
 
     flowers, colours = specks(47, 220, hill + 30, 300.0, ["#f6f0dc", "#f2cf5e", "#e3a0c8"], drifts=10)
     s.add(flowers * (1 - blur(track, 3)), colours, 0.6, texture=0.0)
     on_path = lambda px, py: track[int(np.clip(py, 0, H - 1)), int(np.clip(px, 0, W - 1))] > 0.05
-    for grass, depth, colour in zip(tufts(48, 260, hill + 20, 300.0, 30.0, avoid=on_path), (0.56, 0.6, 0.66),
-                                    ("#6a9650", "#5b8c42", "#4f803a")):
-        s.add(grass, colour, depth, texture=0.15)
+    for (grass, tint), depth, colour in zip(tufts(48, 650, hill + 20, 300.0, 30.0, avoid=on_path),
+                                            (0.56, 0.6, 0.66), ("#6a9650", "#5b8c42", "#4f803a")):
+        s.add(grass, colour, depth, texture=0.15, shade=tint)
 
     shrubs = [(330, hill[330] + 8, 20), (352, hill[352] + 2, 14), (236, hill[236] + 14, 12),
               (838, hill[838] + 46, 22), (866, hill[866] + 52, 16), (990, hill[990] - 6, 26),
               (1020, hill[1020] - 14, 22), (960, hill[960] + 4, 14), (150, hill[150] + 150, 24),
               (190, hill[190] + 160, 16)]
+    # An old hedgerow runs across the slope on the right, gappy, with brambles of every size along it.
+    r = rng(52)
+    hedge = bezier((640, 520), (720, 470), (860, 470), (1040, 440), 40)
+    for hx, hy in hedge[::2]:
+        if r.random() < 0.8:
+            shrubs.append((float(hx + r.normal(0, 5)), float(hy + r.normal(0, 4)), float(r.uniform(8, 18))))
+    shrubs += [(260, 520, 12), (232, 530, 8), (700, 600, 10), (380, 420, 9)]
     s.add(0.55 * shadows(shrubs), "#1c3020", 0.6, texture=0.0)
     _bushes(s, 49, shrubs, SUNWARD, 0.6)
 
@@ -267,7 +285,8 @@ def _cottage_house(s, sx, sy, hill):
     stone_shade = 0.55 + 0.45 * stones.mask()
 
     s.add(chimney.mask(), "#8a7c70", 0.56, texture=0.3)
-    s.add(house.mask(), "#dccbaa", 0.56, texture=0.15, shade=wall_shade)
+    # Weathered ochre plaster, mid-toned, so that the pale creature still shows in front of it.
+    s.add(house.mask(), "#946a4c", 0.56, texture=0.22, shade=wall_shade)
     s.add(base.mask(), "#8e8678", 0.562, texture=0.2, shade=stone_shade)
     s.add(roof.mask(), "#7a4a38", 0.565, texture=0.2, grain=6.0, shade=shingles)
     s.add(fascia.mask(), "#3e2a20", 0.566, texture=0.1)
@@ -285,7 +304,7 @@ def _cottage_house(s, sx, sy, hill):
 def meadow():
     """Stage 3: a glowing flower in a meadow clearing, firs behind, mist in the dips."""
     sx, sy = playfield_to_pixel(*SOURCES[3])
-    s = Scene(3, (sx, sy), 430.0, (236.0, 132.0), source_depth=0.66, reach=120.0, hour="moonlight")
+    s = Scene(3, (sx, sy), 430.0, (236.0, 132.0), source_depth=0.66, reach=120.0, hour="moonlight", hour_detail=1.2)
     x = np.arange(W, dtype=np.float32)
 
     far = ridge(51, 350, 50, 280) - 90 * np.exp(-((x - 760) / 110.0) ** 2) - 50 * np.exp(-((x - 430) / 150.0) ** 2)
@@ -297,21 +316,30 @@ def meadow():
     s.add(below(forest, 1.4), "#4a6e78", 0.22)
     s.add_mist(425, 22, 0.55, 0.26, 4)
     edge = ridge(65, 446, 4, 120)
-    edge = treeline(edge, 66, 40, -30, 420, (30, 96), (0.24, 0.34), fir)
-    edge = treeline(edge, 67, 26, 660, W + 30, (30, 90), (0.24, 0.34), fir)
-    s.add(below(edge, 0.9), "#30584a", 0.36)
+    edge, left_shade = treeline(edge, 66, 40, -30, 420, (30, 96), (0.24, 0.34), fir, light=-1)
+    edge, right_shade = treeline(edge, 67, 26, 660, W + 30, (30, 90), (0.24, 0.34), fir, light=-1)
+    s.add(below(edge, 0.9), "#30584a", 0.36, shade=left_shade * right_shade)
     s.add_mist(446, 18, 0.55, 0.4, 2)
 
     field = 452 + 8 * fbm1d(54, 160, 5) - 20 * np.exp(-((x - 900) / 200.0) ** 2)
     ground = linear_mix("#8aa85e", "#4a7a3a", smoothstep(450, 768, YY) ** 0.7)
-    s.add(below(field, 0.8), ground, 0.55, texture=0.22, relief=0.35)
+    s.add(below(field, 0.8), _meadow_ground(ground, 55), 0.55, texture=0.22, relief=0.35)
 
-    copse = Sketch()
-    for cx in (120.0, 182.0, 860.0):
-        base = field[int(cx)] + 6
-        copse.line([(cx, base), (cx, base - 26)], 4)
-    s.add(copse.mask(), "#4e3c30", 0.5, texture=0.2)
-    _bushes(s, 56, [(120, 420, 20), (140, 430, 14), (182, 428, 16), (860, 410, 24), (885, 424, 16)],
+    # A few small trees at the meadow's far edge, each grown like the birch: a leaning trunk that forks,
+    # and a ragged crown of clumps of different sizes, never a ball on a stick.
+    for seed, cx, height, lean in ((68, 122.0, 44.0, 0.12), (69, 176.0, 30.0, -0.2), (70, 866.0, 52.0, 0.08)):
+        base = field[int(cx)] + 4
+        small = Tree(seed)
+        top = (cx + lean * height, base - 0.45 * height)
+        small.limb(bezier((cx, base), (cx, base - 0.2 * height), (top[0] - 2, top[1] + 6), top, 8),
+                   0.11 * height, 0.07 * height)
+        small.grow(top[0], top[1], math.pi / 2 + lean, 0.3 * height, 0.06 * height, 2, spread=0.8)
+        crown = small.clumps(seed + 10, 0.12 * height, (0.14 * height, 0.26 * height))
+        crown += [(top[0] + small.r.normal(0, 0.2 * height), top[1] - small.r.uniform(0.2, 0.5) * height,
+                   small.r.uniform(0.15, 0.25) * height) for _ in range(3)]
+        plant(s, small, canopy(seed + 20, crown, MOONWARD_LEFT, leaf=(2.5, 4.0), density=1.3), "#4e3c30",
+              "#4a7444", 0.5, MOONWARD_LEFT, seed=seed)
+    _bushes(s, 56, [(100, field[100] + 6, 10), (150, field[150] + 8, 8), (890, field[890] + 6, 12)],
             MOONWARD_LEFT, 0.5, "#4a7444")
     s.add_mist(492, 22, 0.3, 0.6, 3)
 
@@ -346,9 +374,9 @@ def meadow():
           emit=(petals * (0.15 + 0.85 * glow(sx, sy + 6, 9)), "#ffe2a8"))
 
     by_flower = lambda px, py: abs(px - sx) < 26 and py < sy + 30
-    for grass, depth, colour in zip(tufts(57, 420, field + 12, 440.0, 44.0, avoid=by_flower), (0.58, 0.66, 0.76),
-                                    ("#6f9c54", "#5f9444", "#4e843a")):
-        s.add(grass, colour, depth, texture=0.15)
+    for (grass, tint), depth, colour in zip(tufts(57, 420, field + 12, 440.0, 44.0, avoid=by_flower),
+                                            (0.58, 0.66, 0.76), ("#6f9c54", "#5f9444", "#4e843a")):
+        s.add(grass, colour, depth, texture=0.15, shade=tint)
 
     near = Sketch()
     blades(near, 59, 260, -10, 380, lambda px: 735 + 0.002 * (px - 380) ** 2, (30, 110), 0.25)
@@ -361,9 +389,10 @@ def meadow():
     boughs = [bezier((956, 380), (910, 320), (850, 290), (780, 290), 16),
               bezier((953, 320), (960, 230), (940, 150), (915, 50), 16),
               bezier((960, 420), (1000, 360), (1030, 330), (1060, 320), 12)]
+    # Its twigs reach out and only just droop at their ends: long hanging ones would read as a net.
     for b in boughs:
         birch.limb(b, 14, 5)
-        birch.sprout(b, 3, (0.5, 1.0), 42, 3.5, 3, spread=0.6, droop=0.16)
+        birch.sprout(b, 3, (0.5, 1.0), 42, 3.5, 3, spread=0.6, droop=0.05)
     crown = birch.clumps(61, 6, (12, 22), keep=lambda px, py: py < 360)
     plant(s, birch, canopy(62, crown, MOONWARD_LEFT, leaf=(3.0, 5.0), density=1.2), "#e8e4da", "#5e8a40", 0.88,
           MOONWARD_LEFT, birch=1.0, seed=63)
@@ -375,6 +404,17 @@ def meadow():
         motes += glow(mx, my, 1.6) * r.uniform(0.4, 1.0)
     s.add_glint(motes)
     return s
+
+
+def _meadow_ground(ground, seed):
+    """Open grass as a painter lays it in: patches of dry, yellowed grass and of deep, lush green in broad
+    sideways strokes, and finer strokes of lighter and darker green across them, smaller with distance."""
+    dry = smoothstep(0.0, 0.5, fbm(seed * 7 + 1, 140, 4, aspect=3.0))
+    lush = smoothstep(0.0, 0.45, fbm(seed * 7 + 2, 100, 4, aspect=2.5))
+    strokes = fbm(seed * 7 + 3, 22, 3, aspect=5.0) * (0.4 + 0.6 * smoothstep(250, 768, YY))
+    ground = mix(ground, ground * linear("#d8b868") / linear("#7a9a58"), dry)
+    ground = mix(ground, ground * np.array([0.5, 0.58, 0.6], np.float32), 0.8 * lush)
+    return (ground * (1.0 + 0.45 * strokes)[..., None]).astype(np.float32)
 
 
 def linear_mix(a, b, t):
