@@ -4,6 +4,7 @@
 #include "audio/MusicPlayer.h"
 #include "gameplay/Creature.h"
 #include "gameplay/Stage.h"
+#include "platform/Platform.h"
 #include "presentation/FrameComposition.h"
 #include "presentation/PictureBank.h"
 #include "presentation/PictureDecoder.h"
@@ -75,7 +76,7 @@ void Game::setup()
     SplashScreens::instance()->setRect(75, 50, 0, -50);
     // Opening the sound device can take a tenth of a second, and nothing drawn waits for the music: it
     // starts on a thread of its own while the pictures load.
-    musicStart = std::thread([] {
+    musicStart = runAside([] {
         MusicPlayer::instance()->initialise();
         MusicPlayer::instance()->play("./audio/backgroundmusic.mp3");
     });

@@ -1,0 +1,88 @@
+// The browser's side of the game's files and sound, run before the game starts: the pictures are decoded
+// by the browser while the data file loads, and the music is decoded beside them and loops in WebAudio
+// from the player's first press.
+
+// As the game names its files ("./images/x.png"), as the data file holds them ("/images/x.png").
+function duskmerePath(path) {
+  return '/' + path.replace(/^\.?\//, '');
+}
+
+var duskmerePictures = {};
+var duskmereMusic = {};
+
+Module['preloadPlugins'] = Module['preloadPlugins'] || [];
+// A picture the browser cannot decode is left out, as a missing one is: the game draws it as a plain quad.
+// Either way the file counts as loaded, so that one bad picture never holds up the game.
+Module['preloadPlugins'].push({
+  'canHandle': function (name) { return /\.png$/i.test(name); },
+  'handle': function (bytes, name, onload) {
+    createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+      { premultiplyAlpha: 'none', colorSpaceConversion: 'none', imageOrientation: 'none' })
+      .then(function (bitmap) { duskmerePictures[name] = bitmap; }, function () {})
+      .then(function () { onload(bytes); });
+  }
+});
+// The game starts without waiting for the music, which takes longer to decode than the pictures.
+Module['preloadPlugins'].push({
+  'canHandle': function (name) { return /\.mp3$/i.test(name); },
+  'handle': function (bytes, name, onload) {
+    var decoder = new OfflineAudioContext(2, 1, 44100);
+    duskmereMusic[name] = decoder.decodeAudioData(bytes.slice().buffer).catch(function () { return null; });
+    onload(bytes);
+  }
+});
+
+Module['decodedPicture'] = function (path) {
+  return duskmerePictures[duskmerePath(path)];
+};
+
+// Browsers start sound only from a press of a button or key; the game's first one starts the music.
+function duskmereOnFirstGesture(start) {
+  if (navigator.userActivation && navigator.userActivation.isActive) {
+    start();
+    return;
+  }
+  var started = false;
+  function once() {
+    if (started) return;
+    started = true;
+    window.removeEventListener('mousedown', once, true);
+    window.removeEventListener('keydown', once, true);
+    start();
+  }
+  window.addEventListener('mousedown', once, true);
+  window.addEventListener('keydown', once, true);
+}
+
+// A decoded buffer looping in WebAudio repeats sample for sample, where an <audio> element's loop leaves
+// a gap. Missing or undecodable music means silence.
+Module['loopMusic'] = function (path) {
+  var decoding = duskmereMusic[duskmerePath(path)];
+  if (!decoding || Module['music']) return;
+  var music = Module['music'] = { context: null, source: null };
+  duskmereOnFirstGesture(function () {
+    if (Module['ended']) return;
+    music.context = new AudioContext({ sampleRate: 44100 });
+    decoding.then(function (buffer) {
+      if (!buffer || Module['ended']) return;
+      var source = music.source = music.context.createBufferSource();
+      source.buffer = buffer;
+      source.loop = true;
+      source.connect(music.context.destination);
+      source.start();
+    });
+  });
+};
+
+// The game's window has closed: its music ends with it, and the page says so.
+Module['gameEnded'] = function () {
+  Module['ended'] = true;
+  if (Module['music'] && Module['music'].context) Module['music'].context.close();
+  if (Module['onGameEnd']) Module['onGameEnd']();
+};
+
+// A key held down repeats in a browser; the game asks for one press (glutIgnoreKeyRepeat). Registered
+// before the toolkit's own listener, this one drops the repeats before it sees them.
+window.addEventListener('keydown', function (event) {
+  if (event.repeat && Module['ignoreKeyRepeat']) event.stopImmediatePropagation();
+}, true);
