@@ -30,17 +30,17 @@ export async function serve(root) {
 }
 
 // WebGL on the CPU, as the platform notes found it working here.
-export function launchChromium() {
+export function launchChromium(moreArgs = []) {
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'],
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio', ...moreArgs],
     defaultViewport: { width: 1024, height: 768 }
   });
 }
 
 // The one message the page may print: emscripten's notice that it emulates the fixed-function pipeline.
-const knownNotice = /^WARNING: using emscripten GL emulation/;
+const knownNotice = /^WARNING: using emscripten GL (emulation|immediate mode emulation)/;
 
 // Collects every error and warning the page gives, every uncaught exception and every failed request.
 export function watchConsole(page) {

@@ -38,13 +38,9 @@ Module['decodedPicture'] = function (path) {
 
 // Browsers start sound only from a press of a button or key; the game's first one starts the music.
 function duskmereOnFirstGesture(start) {
-  if (navigator.userActivation && navigator.userActivation.isActive) {
-    start();
-    return;
-  }
   var started = false;
-  function once() {
-    if (started) return;
+  function once(event) {
+    if (started || !event.isTrusted) return;
     started = true;
     window.removeEventListener('mousedown', once, true);
     window.removeEventListener('keydown', once, true);
