@@ -7,6 +7,8 @@
 namespace {
 
 void (*closeCallback)() = nullptr;
+void (*motionCallback)(int, int) = nullptr;
+void (*passiveMotionCallback)(int, int) = nullptr;
 bool ended = false;
 
 void noFrame() {}
@@ -25,6 +27,25 @@ void glutIgnoreKeyRepeat(int ignore)
 void glutCloseFunc(void (*callback)())
 {
     closeCallback = callback;
+}
+
+// emscripten's GLUT hands the motion callbacks the pointer's previous place, a whole jump behind for a
+// pointer that jumps; the page reports where it is now instead (pre.js), through duskmerePointerMoved.
+void glutMotionFunc(void (*callback)(int, int))
+{
+    motionCallback = callback;
+}
+
+void glutPassiveMotionFunc(void (*callback)(int, int))
+{
+    passiveMotionCallback = callback;
+}
+
+// The pointer at canvas pixel (x, y), with a button held or not.
+EMSCRIPTEN_KEEPALIVE void duskmerePointerMoved(int x, int y, int held)
+{
+    if (held && motionCallback) motionCallback(x, y);
+    if (!held && passiveMotionCallback) passiveMotionCallback(x, y);
 }
 
 // A page has no process to end; closing the window always ends the game.

@@ -77,6 +77,17 @@ Module['gameEnded'] = function () {
   if (Module['onGameEnd']) Module['onGameEnd']();
 };
 
+// Where the pointer is, in the canvas's own pixels however the page scales it, for the game's motion
+// callbacks: with a button held anywhere, or over the canvas without one, as GLUT reports motion.
+window.addEventListener('mousemove', function (event) {
+  var canvas = Module['canvas'];
+  var held = event.buttons !== 0;
+  if (!Module['calledRun'] || (!held && event.target !== canvas)) return;
+  var box = canvas.getBoundingClientRect();
+  Module['_duskmerePointerMoved']((event.clientX - box.left) * canvas.width / box.width,
+                                  (event.clientY - box.top) * canvas.height / box.height, held ? 1 : 0);
+}, true);
+
 // A key held down repeats in a browser; the game asks for one press (glutIgnoreKeyRepeat). Registered
 // before the toolkit's own listener, this one drops the repeats before it sees them.
 window.addEventListener('keydown', function (event) {
