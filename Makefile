@@ -1,6 +1,7 @@
 # Duskmere: `make run` plays the game, `make test` runs every test; both install what is missing first.
 BUILD_DIR := build
-XVFB := xvfb-run -a -s "-screen 0 1280x1024x24"
+# -noreset: Xvfb would otherwise reset whenever its last client leaves, and refuse the next one meanwhile.
+XVFB := xvfb-run -a -s "-screen 0 1280x1024x24 -noreset"
 CMAKE_OPTIONS :=
 CTEST_SELECT :=
 # make test SANITIZE=1: the game's code and its tests built with AddressSanitizer and

@@ -36,7 +36,7 @@ void BM_Frame(benchmark::State& state)
     currentStage->revealTime = scene == Revealing ? 1.2f : 5;
     for (auto _ : state) {
         Game::instance()->advance();
-        drawFrame();
+        drawFrame(gameState);
         glFinish();
     }
 }

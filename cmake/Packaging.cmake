@@ -1,8 +1,11 @@
 # Duskmere's installed layout, the one Debian's games use, and its Debian package (make install, make package).
+include(GNUInstallDirs)
 set(DUSKMERE_ID io.github.duskmere.Duskmere)
+# Debian keeps games apart from other programs; GNUInstallDirs knows no games folders, and its LIBDIR would
+# be the multiarch one, which is for libraries.
 set(launcher_dir games)
 set(binary_dir lib/games/duskmere)
-set(data_dir share/games/duskmere)
+set(data_dir ${CMAKE_INSTALL_DATADIR}/games/duskmere)
 
 # The changelog's newest entry names the version, so the package and its changelog never disagree.
 file(STRINGS data/changelog newest_entry LIMIT_COUNT 1)
@@ -26,14 +29,14 @@ add_custom_target(compressed_docs ALL DEPENDS ${compressed})
 install(PROGRAMS ${CMAKE_CURRENT_BINARY_DIR}/launcher/duskmere DESTINATION ${launcher_dir})
 install(TARGETS duskmere RUNTIME DESTINATION ${binary_dir})
 install(DIRECTORY images audio DESTINATION ${data_dir} FILES_MATCHING PATTERN "*.png" PATTERN "*.mp3")
-install(FILES data/${DUSKMERE_ID}.desktop DESTINATION share/applications)
-install(FILES data/${DUSKMERE_ID}.metainfo.xml DESTINATION share/metainfo)
+install(FILES data/${DUSKMERE_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES data/${DUSKMERE_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size 48 64 128 256)
-  install(FILES data/icons/duskmere-${size}.png DESTINATION share/icons/hicolor/${size}x${size}/apps
+  install(FILES data/icons/duskmere-${size}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME duskmere.png)
 endforeach()
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/duskmere.6.gz DESTINATION share/man/man6)
-install(FILES data/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION share/doc/duskmere)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/duskmere.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES data/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/duskmere)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME duskmere)

@@ -13,7 +13,7 @@ sys.dont_write_bytecode = True
 
 import numpy as np  # noqa: E402
 
-from art import canvas, icons, screens, sprites, stages  # noqa: E402
+from art import canvas, icons, pictures, screens, sprites, stages  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -22,26 +22,28 @@ def paint(out, icon_dir):
     os.makedirs(out, exist_ok=True)
     os.makedirs(icon_dir, exist_ok=True)
 
-    def path(name):
-        return os.path.join(out, name)
+    files = pictures.files_by_list()
+
+    def path(picture):
+        return os.path.join(out, files[picture])
 
     # One stage at a time: a built stage holds every layer at full size, which is a lot of memory.
     for kind, build in stages.STAGES.items():
         scene = build()
         for look in ("dark", "source", "full"):
-            canvas.save_rgb(path(f"bg{kind}-{look}.png"), scene.render(look))
+            canvas.save_rgb(path(f"bg{kind}{look.capitalize()}"), scene.render(look))
     lake = screens.lake()
-    canvas.save_rgb(path("titlescreen.png"), screens.title(lake))
-    canvas.save_rgb(path("instructions.png"), screens.instructions(lake))
+    canvas.save_rgb(path("titleList"), screens.title(lake))
+    canvas.save_rgb(path("instructionsList"), screens.instructions(lake))
 
     rgb, alpha = sprites.wing()
-    canvas.save_rgba(path("wing.png"), rgb, alpha)
-    canvas.save_rgba(path("wing2.png"), np.ascontiguousarray(rgb[:, ::-1]), np.ascontiguousarray(alpha[:, ::-1]))
+    canvas.save_rgba(path("wing"), rgb, alpha)
+    canvas.save_rgba(path("wing2"), np.ascontiguousarray(rgb[:, ::-1]), np.ascontiguousarray(alpha[:, ::-1]))
     veil = sprites.veil()
-    canvas.save_rgb(path("background.png"), veil)
-    canvas.save_rgba(path("overlay.png"), *sprites.halo(veil))
-    canvas.save_rgba(path("light.png"), *sprites.light())
-    canvas.save_rgba(path("body.png"), *sprites.body())
+    canvas.save_rgb(path("background"), veil)
+    canvas.save_rgba(path("overlay"), *sprites.halo(veil))
+    canvas.save_rgba(path("light"), *sprites.light())
+    canvas.save_rgba(path("body"), *sprites.body())
 
     for size in icons.SIZES:
         canvas.save_rgba(os.path.join(icon_dir, f"duskmere-{size}.png"), *icons.icon(size))

@@ -37,3 +37,15 @@ void MusicPlayer::play(const char* path)
         music = nullptr;
     }
 }
+
+void MusicPlayer::close()
+{
+    if (music) {
+        Mix_FreeMusic(music);
+        music = nullptr;
+    }
+    if (!opened) return;
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    opened = false;
+}

@@ -11,6 +11,8 @@ public:
     void initialise();
     // Replaces the current music by the file at path, looping for ever; a bad file means silence.
     void play(const char* path);
+    // Stops the music and closes the device; initialise may open it again.
+    void close();
 
     bool deviceOpen() const { return opened; }
     bool playing() const { return music != nullptr; }

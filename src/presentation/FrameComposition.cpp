@@ -8,7 +8,6 @@
 #include "presentation/Picture.h"
 #include "presentation/PictureBank.h"
 #include "presentation/SplashScreens.h"
-#include "shell/GameState.h"
 
 #include <GL/gl.h>
 
@@ -25,10 +24,10 @@ float revealWidening(float veilAlpha, float factor)
     return veilAlpha < 1 ? (1 - veilAlpha) * factor + 1 : 1;
 }
 
-void drawSplash()
+void drawSplash(Screen screen)
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (gameState == GameState::Title)
+    if (screen == Screen::Title)
         SplashScreens::instance()->drawTitle();
     else
         SplashScreens::instance()->drawInstructions();
@@ -93,10 +92,10 @@ void veilOutsideLightDisc(float veilAlpha)
 
 } // namespace
 
-void drawFrame()
+void drawFrame(Screen screen)
 {
     glPushMatrix();
-    if (gameState == GameState::Playing) {
+    if (screen == Screen::Playing) {
         clearPlayFrame();
         Camera::instance()->apply();
         const float veilAlpha = currentStage->draw();
@@ -107,7 +106,7 @@ void drawFrame()
         veilOutsideLightDisc(veilAlpha);
         endLightDisc();
     } else {
-        drawSplash();
+        drawSplash(screen);
     }
     glPopMatrix();
 }

@@ -5,8 +5,19 @@
 
 PictureDecoder* PictureDecoder::instance()
 {
-    static PictureDecoder* decoder = new PictureDecoder();
-    return decoder;
+    static PictureDecoder decoder;
+    return &decoder;
+}
+
+PictureDecoder::~PictureDecoder()
+{
+    // Only the pictures being decoded now are finished.
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        for (Job& job : jobs)
+            if (job.state == State::Waiting) job.state = State::Taken;
+    }
+    finish();
 }
 
 void PictureDecoder::start(const std::vector<std::string>& paths)

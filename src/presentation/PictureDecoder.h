@@ -1,7 +1,7 @@
 // PictureDecoder: decodes the start-up pictures on worker threads while the window opens and setup runs.
 #pragma once
 
-#include "presentation/PngTexture.h"
+#include "presentation/PngDecode.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -14,7 +14,10 @@
 // while the main thread opens the window and uploads each picture as it is taken, in setup's own order.
 class PictureDecoder {
 public:
+    // Lives as long as the process: should the toolkit end the process before setup has taken the pictures,
+    // its destructor still stops the workers before anything they use is torn down.
     static PictureDecoder* instance();
+    ~PictureDecoder();
 
     // Starts decoding these files on worker threads, in this order; until finish, another start does nothing.
     void start(const std::vector<std::string>& paths);

@@ -1,31 +1,83 @@
-// The game's seventeen picture files, and the order start-up loads them in.
+// The game's seventeen pictures in one table: each one's list, file, role, and the order start-up loads them.
+// The tests, the end-to-end scripts, the package check and the art generator read their file names from here.
 #pragma once
 
+#include "presentation/PictureBank.h"
+#include "presentation/SplashScreens.h"
+
 #include <array>
+#include <string>
+#include <vector>
 
-namespace pictureFiles {
+// What a picture is for: its layer of the frame, and so what kind of picture it must be.
+enum class PictureRole {
+    Splash, // a whole-window screen before play
+    Dark,   // a stage as it starts, under the veil
+    Source, // a stage with its hidden light lit, the reveal's first cross-fade
+    Full,   // the stage fully revealed, the second cross-fade
+    Veil,   // drawn over the stage outside the light
+    Sprite, // a part of the creature
+    Halo,   // the soft light around the awake creature
+};
 
-inline constexpr const char* title = "./images/titlescreen.png";
-inline constexpr const char* instructions = "./images/instructions.png";
-inline constexpr const char* wing = "./images/wing.png";
-inline constexpr const char* wing2 = "./images/wing2.png";
-inline constexpr const char* overlay = "./images/overlay.png";
-inline constexpr const char* bg1Dark = "./images/bg1-dark.png";
-inline constexpr const char* bg1Source = "./images/bg1-source.png";
-inline constexpr const char* bg1Full = "./images/bg1-full.png";
-inline constexpr const char* bg2Dark = "./images/bg2-dark.png";
-inline constexpr const char* bg2Source = "./images/bg2-source.png";
-inline constexpr const char* bg2Full = "./images/bg2-full.png";
-inline constexpr const char* bg3Dark = "./images/bg3-dark.png";
-inline constexpr const char* bg3Source = "./images/bg3-source.png";
-inline constexpr const char* bg3Full = "./images/bg3-full.png";
-inline constexpr const char* body = "./images/body.png";
-inline constexpr const char* light = "./images/light.png";
-inline constexpr const char* background = "./images/background.png";
+struct SplashPicture {
+    int SplashScreens::*list;
+    const char* path;
+};
 
-// The splash screens first, then the picture bank's, each stage's dark, source and full together.
-inline constexpr std::array<const char*, 17> loadOrder = {
-    title,     instructions, wing,    wing2,     overlay, bg1Dark, bg1Source, bg1Full,   bg2Dark,
-    bg2Source, bg2Full,      bg3Dark, bg3Source, bg3Full, body,    light,     background};
+struct BankPicture {
+    int PictureBank::*list;
+    const char* path;
+    PictureRole role;
+};
 
-} // namespace pictureFiles
+// Loaded first, title then instructions.
+inline constexpr std::array<SplashPicture, 2> splashPictures{{
+    {&SplashScreens::titleList, "./images/titlescreen.png"},
+    {&SplashScreens::instructionsList, "./images/instructions.png"},
+}};
+
+// Loaded after the splash screens, in this order. Each stage's dark, source and full pictures follow one
+// another, so their lists get consecutive names, which the stage's cross-fades count on.
+inline constexpr std::array<BankPicture, 15> bankPictures{{
+    {&PictureBank::wing, "./images/wing.png", PictureRole::Sprite},
+    {&PictureBank::wing2, "./images/wing2.png", PictureRole::Sprite},
+    {&PictureBank::overlay, "./images/overlay.png", PictureRole::Halo},
+    {&PictureBank::bg1Dark, "./images/bg1-dark.png", PictureRole::Dark},
+    {&PictureBank::bg1Source, "./images/bg1-source.png", PictureRole::Source},
+    {&PictureBank::bg1Full, "./images/bg1-full.png", PictureRole::Full},
+    {&PictureBank::bg2Dark, "./images/bg2-dark.png", PictureRole::Dark},
+    {&PictureBank::bg2Source, "./images/bg2-source.png", PictureRole::Source},
+    {&PictureBank::bg2Full, "./images/bg2-full.png", PictureRole::Full},
+    {&PictureBank::bg3Dark, "./images/bg3-dark.png", PictureRole::Dark},
+    {&PictureBank::bg3Source, "./images/bg3-source.png", PictureRole::Source},
+    {&PictureBank::bg3Full, "./images/bg3-full.png", PictureRole::Full},
+    {&PictureBank::body, "./images/body.png", PictureRole::Sprite},
+    {&PictureBank::light, "./images/light.png", PictureRole::Sprite},
+    {&PictureBank::background, "./images/background.png", PictureRole::Veil},
+}};
+
+struct PictureFile {
+    std::string path;
+    PictureRole role;
+};
+
+// All seventeen in load order: the splash screens' first, then the bank's.
+inline std::vector<PictureFile> picturesInLoadOrder()
+{
+    std::vector<PictureFile> files;
+    for (const SplashPicture& picture : splashPictures)
+        files.push_back({picture.path, PictureRole::Splash});
+    for (const BankPicture& picture : bankPictures)
+        files.push_back({picture.path, picture.role});
+    return files;
+}
+
+// The same seventeen files, paths only.
+inline std::vector<std::string> picturePathsInLoadOrder()
+{
+    std::vector<std::string> paths;
+    for (const PictureFile& picture : picturesInLoadOrder())
+        paths.push_back(picture.path);
+    return paths;
+}

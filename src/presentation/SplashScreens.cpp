@@ -16,8 +16,8 @@ SplashScreens* SplashScreens::instance()
 
 void SplashScreens::load()
 {
-    loadPictureList(titleList, pictureFiles::title);
-    loadPictureList(instructionsList, pictureFiles::instructions);
+    for (const SplashPicture& picture : splashPictures)
+        loadPictureList(this->*picture.list, picture.path);
 }
 
 void SplashScreens::setRect(double top, double right, double bottom, double left)

@@ -7,7 +7,6 @@
 #include "platform/Platform.h"
 #include "presentation/FrameComposition.h"
 #include "presentation/PictureBank.h"
-#include "presentation/PictureDecoder.h"
 #include "presentation/SplashScreens.h"
 #include "shell/GameState.h"
 
@@ -33,6 +32,7 @@ Game::Game() : lastMs(gameClock()), nowMs(lastMs) {}
 Game::~Game()
 {
     if (musicStart.joinable()) musicStart.join();
+    MusicPlayer::instance()->close();
 }
 
 Game* Game::instance()
@@ -82,7 +82,6 @@ void Game::setup()
     });
     pictureBank = new PictureBank();
     currentStage = new Stage(1);
-    PictureDecoder::instance()->finish();
     gameState = GameState::Title;
     started_ = true;
 }
@@ -113,6 +112,6 @@ void Game::advance()
 void Game::display()
 {
     advance();
-    drawFrame();
+    drawFrame(gameState);
     glutSwapBuffers();
 }

@@ -10,7 +10,8 @@ public:
     using Clock = std::uint32_t (*)();
 
     static Game* instance();
-    // Waits for the music to have started, so that nothing of it runs on once the game is gone.
+    // Waits for the music to have started, then stops it and closes the sound device: nothing of it runs on
+    // once the game is gone.
     ~Game();
     // Frees the game and the heap objects of play once the window has gone.
     static void shutdown();

@@ -1,6 +1,9 @@
 // GameState: the screen flow, from the title to the instructions to play, never back.
 #pragma once
 
-enum class GameState { Title = 0, Instructions = 1, Playing = 2 };
+#include "presentation/Screen.h"
+
+// The state of the flow is the screen it shows.
+using GameState = Screen;
 
 extern GameState gameState;

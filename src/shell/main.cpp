@@ -8,11 +8,13 @@
 
 int main(int argc, char** argv)
 {
-    // The pictures decode on the other cores while this thread opens the window; setup uploads them.
-    PictureDecoder::instance()->start({pictureFiles::loadOrder.begin(), pictureFiles::loadOrder.end()});
+    // The pictures decode on the other cores while this thread opens the window; setup uploads them, and
+    // the workers are done with before play starts.
+    PictureDecoder::instance()->start(picturePathsInLoadOrder());
     openGameWindow(&argc, argv);
     registerCallbacks();
     Game::instance()->setup();
+    PictureDecoder::instance()->finish();
     glutMainLoop();
     return 0;
 }

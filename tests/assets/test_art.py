@@ -15,13 +15,15 @@ GENERATOR = os.path.join(ROOT, "tools", "make_art.py")
 # The source tree is no place for byte-code caches.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(ROOT, "tools"))
+from art.pictures import pictures  # noqa: E402
 from art.sources import source_points  # noqa: E402
 COMMITTED = os.path.join(ROOT, "images")
 COMMITTED_ICONS = os.path.join(ROOT, "data", "icons")
 
-WINDOW = ["titlescreen.png", "instructions.png", "background.png"] + [
-    f"bg{kind}-{look}.png" for kind in (1, 2, 3) for look in ("dark", "source", "full")]
-SPRITES = ["wing.png", "wing2.png", "overlay.png", "light.png", "body.png"]
+# Whole-window pictures, and sprites drawn over a part of it.
+WINDOW = [file for _, file, role in pictures() if role not in ("Sprite", "Halo")]
+SPRITES = [file for _, file, role in pictures() if role in ("Sprite", "Halo")]
+FILES = {name: file for name, file, _ in pictures()}
 ICON_SIZES = (48, 64, 128, 256)
 ICONS = [f"duskmere-{size}.png" for size in ICON_SIZES]
 
@@ -118,7 +120,7 @@ class ArtTest(unittest.TestCase):
         yy, xx = np.mgrid[0:768, 0:1024]
         for kind, point in SOURCES.items():
             with self.subTest(stage=kind):
-                dark, source, full = (luminance(self.made(f"bg{kind}-{look}.png"))
+                dark, source, full = (luminance(self.made(FILES[f"bg{kind}{look.capitalize()}"]))
                                       for look in ("dark", "source", "full"))
                 px, py = to_pixel(*point)
                 r = np.hypot(xx + 0.5 - px, yy + 0.5 - py)
@@ -129,7 +131,7 @@ class ArtTest(unittest.TestCase):
                 self.assertGreater(full.mean(), dark.mean() + 50)
 
     def test_glows_fade_to_nothing_before_the_edges(self):
-        for name, centre in (("overlay.png", 0.5), ("light.png", 0.9), ("body.png", 0.8)):
+        for name, centre in ((FILES["overlay"], 0.5), (FILES["light"], 0.9), (FILES["body"], 0.8)):
             with self.subTest(sprite=name):
                 a = alpha(self.made(name))
                 h, w = a.shape
@@ -141,9 +143,9 @@ class ArtTest(unittest.TestCase):
     def test_halo_fades_into_the_veil_by_the_edge_of_the_light_disc(self):
         # The game's light disc ends two thirds of the way from the halo's middle to its edge. By then the
         # halo must be opaque and of the veil's own colour, so that the disc's hard rim cannot be seen.
-        with Image.open(self.made("overlay.png")) as im:
+        with Image.open(self.made(FILES["overlay"])) as im:
             halo = np.asarray(im, np.float32)
-        with Image.open(self.made("background.png")) as im:
+        with Image.open(self.made(FILES["background"])) as im:
             veil = np.asarray(im, np.float32).reshape(-1, 3).mean(axis=0)
         n = halo.shape[0]
         yy, xx = np.mgrid[0:n, 0:n]
@@ -165,7 +167,7 @@ class ArtTest(unittest.TestCase):
         self.assertGreater(middle[:, 0].mean(), middle[:, 2].mean() + 20)
 
     def test_wings_are_rooted_at_their_inner_edge(self):
-        for name, root in (("wing.png", "right"), ("wing2.png", "left")):
+        for name, root in ((FILES["wing"], "right"), (FILES["wing2"], "left")):
             with self.subTest(wing=name):
                 a = alpha(self.made(name))
                 if root == "left":
@@ -177,7 +179,7 @@ class ArtTest(unittest.TestCase):
                 self.assertGreater(columns[w // 2:].sum(), columns[:w // 2].sum())
 
     def test_veil_is_near_black_but_not_flat(self):
-        veil = luminance(self.made("background.png"))
+        veil = luminance(self.made(FILES["background"]))
         self.assertLess(veil.mean(), 16)
         self.assertLess(np.percentile(veil, 99), 30)
         self.assertGreater(veil.std(), 1.0)

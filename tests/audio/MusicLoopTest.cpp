@@ -1,7 +1,6 @@
 // MusicLoopTest: plays the background music through MusicPlayer into SDL's disk driver and checks its loop.
 #include "audio/MusicPlayer.h"
-
-#include <SDL_mixer.h>
+#include "support/DiskAudio.h"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +8,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr std::size_t kChannels = 2;
-constexpr std::size_t kRate = 44100;
+constexpr std::size_t kChannels = DiskAudio::channels;
+constexpr std::size_t kRate = DiskAudio::rate;
 // 32 bars of 4 beats at 80 BPM: a beat is 33075 frames.
 constexpr std::size_t kLoopFrames = 32 * 4 * 33075;
 // Frames kept after the second pass, so that every window around the second seam is complete.
@@ -37,69 +31,28 @@ struct Capture {
     }
 };
 
-std::size_t framesIn(const std::filesystem::path& file)
-{
-    std::error_code ignored;
-    const auto bytes = std::filesystem::file_size(file, ignored);
-    return ignored ? 0 : bytes / (kChannels * sizeof(std::int16_t));
-}
-
-// The disk driver keeps writing for as long as the device is open, so a prefix is read once it is complete.
-bool waitForFrames(const std::filesystem::path& file, std::size_t frames)
-{
-    // A guard against a stalled decoder, not a speed requirement: two passes take about a second.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (framesIn(file) < frames) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
-std::vector<std::int16_t> readFrames(const std::filesystem::path& file, std::size_t frames)
-{
-    std::vector<std::int16_t> samples(frames * kChannels);
-    std::ifstream in(file, std::ios::binary);
-    in.read(reinterpret_cast<char*>(samples.data()),
-            static_cast<std::streamsize>(samples.size() * sizeof(std::int16_t)));
-    samples.resize(static_cast<std::size_t>(in.gcount()) / sizeof(std::int16_t));
-    return samples;
-}
-
-// Removes the device's output file however the capture ends.
-struct RemovedAtEnd {
-    std::filesystem::path path;
-    ~RemovedAtEnd()
-    {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-    }
-};
-
 Capture playTwiceIntoDisk()
 {
     Capture capture;
-    const RemovedAtEnd output{std::filesystem::temp_directory_path() /
-                              ("duskmere_music_" + std::to_string(getpid()) + ".raw")};
-    const auto& file = output.path;
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
-
-    MusicPlayer::instance()->initialise();
-    if (!MusicPlayer::instance()->deviceOpen()) {
+    const TemporaryFolder folder;
+    const DiskAudio disk(folder);
+    MusicPlayer* player = MusicPlayer::instance();
+    player->initialise();
+    if (!player->deviceOpen()) {
         capture.error = "the disk audio device did not open";
         return capture;
     }
-    MusicPlayer::instance()->play(DUSKMERE_SOURCE_DIR "/audio/backgroundmusic.mp3");
-    if (!MusicPlayer::instance()->playing()) {
+    player->play(DUSKMERE_SOURCE_DIR "/audio/backgroundmusic.mp3");
+    if (!player->playing()) {
         capture.error = "audio/backgroundmusic.mp3 did not load";
     } else {
         // The device writes silence until the music starts, for as long as loading the file takes.
         std::size_t wanted = 2 * kLoopFrames + kTailFrames;
         while (capture.error.empty()) {
             capture.samples.clear();
-            if (waitForFrames(file, wanted)) capture.samples = readFrames(file, wanted);
+            // A guard against a stalled decoder, not a speed requirement: two passes take about a second.
+            if (disk.waitForSamples(wanted * kChannels, std::chrono::minutes(2)))
+                capture.samples = disk.samples(0, wanted * kChannels);
             if (capture.samples.size() < wanted * kChannels) {
                 capture.error = "the music stopped before two passes were written";
                 break;
@@ -116,7 +69,7 @@ Capture playTwiceIntoDisk()
             wanted = needed;
         }
     }
-    Mix_CloseAudio();
+    player->close();
     return capture;
 }
 

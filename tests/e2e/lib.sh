@@ -22,20 +22,34 @@ appear_deadline=30
 screen_deadline=30
 exit_deadline=20
 
-# Pictures of one flat colour each, in DIR/images, so a screenshot tells the screens and layers apart.
+# The game's pictures in load order, "name role" a line ("bg1-dark Dark"), read from its own table;
+# the splash screens' entries name no role.
+picture_table="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/src/presentation/PictureFiles.h"
+pictures() {
+    sed -nE 's|.*\{&[A-Za-z]+::[A-Za-z0-9]+, "\./images/([^"]+)\.png"(, PictureRole::([A-Za-z]+))?\}.*|\1 \3|p' \
+        "$picture_table"
+}
+
+# Pictures of one flat colour each, in DIR/images, so a screenshot tells the screens and layers apart: the
+# whole-window ones take these colours in load order (title red, instructions green, bg1-dark blue, ...,
+# the veil black); the creature's body is white, to be found against the veil, and its other sprites clear.
 # Full-window pictures at the window's size: smaller ones would blend the clamped border into the edges.
+flat_colours=(ff0000 00ff00 0000ff ffff00 00ffff 8000ff ff8000 0080ff ff0080 80ff00 00ff80 000000)
 flat_pictures() { # DIR
     mkdir -p "$1/images"
-    local flat name colour
-    for flat in titlescreen:#ff0000 instructions:#00ff00 background:#000000 \
-        bg1-dark:#0000ff bg1-source:#ffff00 bg1-full:#00ffff bg2-dark:#8000ff bg2-source:#ff8000 \
-        bg2-full:#0080ff bg3-dark:#ff0080 bg3-source:#80ff00 bg3-full:#00ff80; do
-        convert -size 1024x768 "xc:${flat#*:}" "PNG24:$1/images/${flat%%:*}.png"
-    done
-    convert -size 64x64 xc:white "PNG32:$1/images/body.png"
-    for name in wing wing2 light overlay; do
-        convert -size 64x64 xc:none "PNG32:$1/images/$name.png"
-    done
+    local name role next=0
+    while read -r name role; do
+        case $role in
+        Sprite | Halo)
+            [[ $name == body ]] && convert -size 64x64 xc:white "PNG32:$1/images/$name.png" ||
+                convert -size 64x64 xc:none "PNG32:$1/images/$name.png"
+            ;;
+        *)
+            convert -size 1024x768 "xc:#${flat_colours[next]}" "PNG24:$1/images/$name.png"
+            next=$((next + 1))
+            ;;
+        esac
+    done < <(pictures)
 }
 
 shot() { import -window root "$work/shot.png"; }

@@ -184,3 +184,22 @@ TEST_F(CreatureTest, AsleepItStillWandersAndReportsToTheStage)
     EXPECT_FALSE(subject.awake);
     EXPECT_TRUE(currentStage->activated);
 }
+
+TEST_F(CreatureTest, EachNextWaypointIsDrawnAroundTheTargetSoTheCreatureNeverDriftsAway)
+{
+    subject.x = subject.targetX = 20;
+    subject.y = subject.targetY = 30;
+    subject.update(0.004f);
+    // Drawn around the creature instead, where it stands at the last waypoint, each pick could step up to
+    // 10 units further from the target: a random walk away from where the player sent it.
+    int picks = 0;
+    for (int step = 0; step < 400000 && picks < 40; ++step) {
+        const float lastX = subject.waypointX, lastY = subject.waypointY;
+        subject.update(0.004f);
+        if (subject.waypointX == lastX && subject.waypointY == lastY) continue;
+        ++picks;
+        EXPECT_LE(std::abs(subject.waypointX - 20), 10) << "pick " << picks;
+        EXPECT_LE(std::abs(subject.waypointY - 30), 10) << "pick " << picks;
+    }
+    EXPECT_GE(picks, 40) << "the creature reached too few of its wander points to tell";
+}

@@ -52,10 +52,9 @@ expect_file() { # mode path
 }
 expect_file -rwxr-xr-x usr/games/duskmere
 expect_file -rwxr-xr-x usr/lib/games/duskmere/duskmere
-for name in titlescreen instructions background wing wing2 overlay light body \
-    bg1-dark bg1-source bg1-full bg2-dark bg2-source bg2-full bg3-dark bg3-source bg3-full; do
+while read -r name _; do
     expect_file -rw-r--r-- "usr/share/games/duskmere/images/$name.png"
-done
+done < <(pictures)
 expect_file -rw-r--r-- usr/share/games/duskmere/audio/backgroundmusic.mp3
 expect_file -rw-r--r-- usr/share/applications/io.github.duskmere.Duskmere.desktop
 expect_file -rw-r--r-- usr/share/metainfo/io.github.duskmere.Duskmere.metainfo.xml

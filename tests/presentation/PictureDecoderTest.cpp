@@ -1,6 +1,7 @@
 // Tests of decoding pictures ahead on worker threads: the same pixels as decoding on the spot, in any order.
 #include "presentation/PictureDecoder.h"
 
+#include "support/FolderTest.h"
 #include "support/TestImages.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +13,10 @@ namespace {
 
 constexpr unsigned largeDriver = 16384;
 
-class PictureDecoderTest : public ::testing::Test {
+class PictureDecoderTest : public FolderTest {
 protected:
     // Whatever a test left untaken, the workers end here, before the files go.
     void TearDown() override { PictureDecoder::instance()->finish(); }
-    std::string path(const std::string& name) const { return folder.path(name); }
-
-    TemporaryFolder folder{"duskmere-decoder"};
 };
 
 ::testing::AssertionResult samePicture(const DecodedPng& a, const DecodedPng& b)
@@ -73,8 +71,12 @@ TEST_F(PictureDecoderTest, PicturesBeyondWhatEveryDriverTakesAreMeasuredAgainstT
         unsigned largestSide;
         unsigned width; // 0: refused
     };
+    // The game's own pictures are exactly as wide as every driver takes: the workers decode them.
+    writeFlatPng(path("edge.png"), sideEveryDriverTakes, 2, {9, 9, 9, 255}, true);
+    EXPECT_EQ(decodePng(path("edge.png").c_str(), sideEveryDriverTakes).width, sideEveryDriverTakes);
     for (const Case& c : {Case{"wide.png", largeDriver, wide}, Case{"wide.png", sideEveryDriverTakes, 0},
-                          Case{"usual.png", 512, 0}, Case{"usual.png", 640, 640}}) {
+                          Case{"usual.png", 512, 0}, Case{"usual.png", 640, 640},
+                          Case{"edge.png", sideEveryDriverTakes, sideEveryDriverTakes}}) {
         PictureDecoder::instance()->start({path(c.name)});
         PictureDecoder::instance()->waitForWorkers();
         const auto taken = PictureDecoder::instance()->take(path(c.name), c.largestSide);
@@ -98,4 +100,22 @@ TEST_F(PictureDecoderTest, FinishingWithPicturesNeverTakenEndsTheWorkers)
     const auto taken = PictureDecoder::instance()->take(paths[3], largeDriver);
     ASSERT_TRUE(taken.has_value()) << "a new start after finishing decodes again";
     EXPECT_EQ(taken->width, 300u);
+}
+
+TEST_F(PictureDecoderTest, APictureIsHandedOutOnceWhoeverDecodedIt)
+{
+    // Large pictures first keep the workers busy, so that the small ones at the end are still waiting when
+    // they are taken and are decoded by the taker; the large ones are taken once the workers have them.
+    std::vector<std::string> paths;
+    for (int i = 0; i < 8; ++i) {
+        const int side = i < 4 ? 1000 : 8;
+        paths.push_back(path("picture" + std::to_string(i) + ".png"));
+        writeFlatPng(paths.back(), side, side, {1, 2, 3, 255}, true);
+    }
+    PictureDecoder* decoder = PictureDecoder::instance();
+    decoder->start(paths);
+    for (auto p = paths.rbegin(); p != paths.rend(); ++p) {
+        EXPECT_TRUE(decoder->take(*p, largeDriver).has_value()) << *p;
+        EXPECT_FALSE(decoder->take(*p, largeDriver).has_value()) << *p << " was handed out twice";
+    }
 }

@@ -1,10 +1,13 @@
 // Tests of decoding a PNG file: what a damaged header may cost before the picture is refused.
-#include "presentation/PngTexture.h"
+#include "presentation/PngDecode.h"
+
+#include "support/FolderTest.h"
 #include "support/TestImages.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -13,6 +16,8 @@ namespace {
 
 // The largest single allocation since the last reset, counted by this program's own operator new.
 std::atomic<std::size_t> largestAllocation{0};
+// Allocations larger than this fail, as they would once memory has run out.
+std::atomic<std::size_t> mostThatCanBeAllocated{SIZE_MAX};
 
 } // namespace
 
@@ -21,6 +26,7 @@ void* operator new(std::size_t size)
     std::size_t seen = largestAllocation.load();
     while (size > seen && !largestAllocation.compare_exchange_weak(seen, size)) {
     }
+    if (size > mostThatCanBeAllocated) throw std::bad_alloc();
     if (void* memory = std::malloc(size ? size : 1)) return memory;
     throw std::bad_alloc();
 }
@@ -41,12 +47,7 @@ void operator delete(void* memory, std::size_t) noexcept
 
 namespace {
 
-class PngDecodeTest : public ::testing::Test {
-protected:
-    std::string path(const std::string& name) const { return folder.path(name); }
-
-    TemporaryFolder folder{"duskmere-decode"};
-};
+using PngDecodeTest = FolderTest;
 
 } // namespace
 
@@ -68,4 +69,15 @@ TEST_F(PngDecodeTest, AHeaderClaimingMoreThanItsFileCouldHoldCostsNothing)
         EXPECT_EQ(picture.whole(), c.width != 0) << c.name;
         EXPECT_LT(largestAllocation.load(), c.mostAllocated) << c.name;
     }
+}
+
+TEST_F(PngDecodeTest, RunningOutOfMemoryForThePixelsGivesNothingAndThrowsNothing)
+{
+    writeFlatPng(path("dense.png"), 2000, 2000, {7, 8, 9, 255}, true);
+    DecodedPng picture;
+    mostThatCanBeAllocated = 1'000'000;
+    EXPECT_NO_THROW(picture = decodePng(path("dense.png").c_str(), 16384));
+    mostThatCanBeAllocated = SIZE_MAX;
+    EXPECT_FALSE(picture.whole());
+    EXPECT_EQ(picture.width, 0u);
 }

@@ -1,6 +1,7 @@
 // Tests of the PNG loader: whole textures from good files, texture 0 from anything else.
 #include "presentation/PngTexture.h"
 
+#include "support/FolderTest.h"
 #include "support/GlTest.h"
 
 #include <GL/gl.h>
@@ -9,12 +10,7 @@
 
 namespace {
 
-class PngTextureTest : public ::testing::Test {
-protected:
-    std::string path(const std::string& name) const { return folder.path(name); }
-
-    TemporaryFolder folder{"duskmere-png"};
-};
+using PngTextureTest = FolderTest;
 
 GLint textureParameter(GLenum name)
 {

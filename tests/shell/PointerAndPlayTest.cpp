@@ -183,7 +183,7 @@ TEST_F(PlayTest, ArrowKeysStepTheGlowOnEveryScreen)
     EXPECT_EQ(gameState, GameState::Playing);
 }
 
-TEST_F(PlayTest, LeavingTheThirdStageEndsTheGameOnceAndKeepsTheStage)
+TEST_F(PlayTest, LeavingTheThirdStageEndsTheGameOnceAndKeepsTheStageAndWithoutAnEndDoesNothing)
 {
     static int ends;
     ends = 0;
@@ -200,6 +200,8 @@ TEST_F(PlayTest, LeavingTheThirdStageEndsTheGameOnceAndKeepsTheStage)
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(currentStage, third);
     setGameEnd(nullptr);
+    handlePlayClick(0, 0, true, false);
+    EXPECT_EQ(currentStage, third) << "with no end registered, leaving the last stage does nothing";
 }
 
 TEST_F(PlayTest, NothingButPlayReactsToPlayClicks)

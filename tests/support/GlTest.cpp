@@ -96,7 +96,7 @@ void startFrame(Rgba background)
 void drawGameFrame()
 {
     Game::instance()->advance();
-    drawFrame();
+    drawFrame(gameState);
 }
 
 Rgba pixelAt(int x, int y)

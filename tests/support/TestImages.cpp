@@ -1,6 +1,8 @@
 // Small PNG fixtures for tests: flat colours that tell the layers of a frame apart.
 #include "support/TestImages.h"
 
+#include "presentation/PictureFiles.h"
+
 #include <png.h>
 
 #include <cstdlib>
@@ -37,11 +39,22 @@ void writePng(const std::string& path, int width, int height, const std::vector<
         throw std::runtime_error("cannot write " + path);
 }
 
-const char* const stagePictures[] = {"titlescreen.png", "instructions.png", "bg1-dark.png",
-                                     "bg1-source.png",  "bg1-full.png",     "bg2-dark.png",
-                                     "bg2-source.png",  "bg2-full.png",     "bg3-dark.png",
-                                     "bg3-source.png",  "bg3-full.png",     "background.png"};
-const char* const spritePictures[] = {"wing.png", "wing2.png", "body.png", "light.png", "overlay.png"};
+bool wholeWindow(PictureRole role)
+{
+    return role != PictureRole::Sprite && role != PictureRole::Halo;
+}
+
+// The whole-window pictures' colours, each its own, in load order: the title red, the instructions green,
+// bg1-dark blue and so on, the veil black.
+const Rgba flatColours[] = {{255, 0, 0, 255},   {0, 255, 0, 255},   {0, 0, 255, 255},   {255, 255, 0, 255},
+                            {0, 255, 255, 255}, {128, 0, 255, 255}, {255, 128, 0, 255}, {0, 128, 255, 255},
+                            {255, 0, 128, 255}, {128, 255, 0, 255}, {0, 255, 128, 255}, {0, 0, 0, 255}};
+
+// A picture's file name under images/, as the fixtures name it.
+std::string fileName(const std::string& path)
+{
+    return fs::path(path).filename().string();
+}
 
 } // namespace
 
@@ -108,14 +121,13 @@ std::string TemporaryFolder::path(const std::string& name) const
 
 Rgba FixtureImages::defaultColour(const std::string& name)
 {
-    static const std::map<std::string, Rgba> colours = {
-        {"titlescreen.png", {255, 0, 0, 255}},  {"instructions.png", {0, 255, 0, 255}},
-        {"bg1-dark.png", {0, 0, 255, 255}},     {"bg1-source.png", {255, 255, 0, 255}},
-        {"bg1-full.png", {0, 255, 255, 255}},   {"bg2-dark.png", {128, 0, 255, 255}},
-        {"bg2-source.png", {255, 128, 0, 255}}, {"bg2-full.png", {0, 128, 255, 255}},
-        {"bg3-dark.png", {255, 0, 128, 255}},   {"bg3-source.png", {128, 255, 0, 255}},
-        {"bg3-full.png", {0, 255, 128, 255}},   {"background.png", {0, 0, 0, 255}},
-    };
+    static const std::map<std::string, Rgba> colours = [] {
+        std::map<std::string, Rgba> byName;
+        size_t next = 0;
+        for (const PictureFile& picture : picturesInLoadOrder())
+            if (wholeWindow(picture.role)) byName[fileName(picture.path)] = flatColours[next++];
+        return byName;
+    }();
     const auto found = colours.find(name);
     return found != colours.end() ? found->second : Rgba{255, 255, 255, 0};
 }
@@ -134,10 +146,8 @@ FixtureImages::FixtureImages(const std::map<std::string, Rgba>& overrides,
         writeFlatPng(root + "/images/" + name, width, height, colour, opaque && colour.a == 255);
     };
     // A half-built fixture's files go with its folder, which is whole by now.
-    for (const char* name : stagePictures)
-        write(name, true);
-    for (const char* name : spritePictures)
-        write(name, false);
+    for (const PictureFile& picture : picturesInLoadOrder())
+        write(fileName(picture.path), wholeWindow(picture.role));
     for (const auto& [name, source] : copies)
         fs::copy_file(source, fs::path(root) / "images" / name, fs::copy_options::overwrite_existing);
     previous = fs::current_path().string();

@@ -21,3 +21,11 @@ void MusicPlayer::play(const char* path)
     if (!opened) return;
     EM_ASM({ Module.loopMusic(UTF8ToString($0)); }, path);
 }
+
+// The game has ended: the music ends with it, or never starts if no press came.
+void MusicPlayer::close()
+{
+    if (!opened) return;
+    EM_ASM({ Module.stopMusic(); });
+    opened = false;
+}

@@ -8,6 +8,8 @@ PictureDecoder* PictureDecoder::instance()
     return decoder;
 }
 
+PictureDecoder::~PictureDecoder() = default;
+
 void PictureDecoder::start(const std::vector<std::string>&) {}
 
 std::optional<DecodedPng> PictureDecoder::take(const std::string&, unsigned)

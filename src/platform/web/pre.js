@@ -55,12 +55,12 @@ function duskmereOnFirstGesture(start) {
 Module['loopMusic'] = function (path) {
   var decoding = duskmereMusic[duskmerePath(path)];
   if (!decoding || Module['music']) return;
-  var music = Module['music'] = { context: null, source: null };
+  var music = Module['music'] = { context: null, source: null, stopped: false };
   duskmereOnFirstGesture(function () {
-    if (Module['ended']) return;
+    if (music.stopped) return;
     music.context = new AudioContext({ sampleRate: 44100 });
     decoding.then(function (buffer) {
-      if (!buffer || Module['ended']) return;
+      if (!buffer || music.stopped) return;
       var source = music.source = music.context.createBufferSource();
       source.buffer = buffer;
       source.loop = true;
@@ -70,10 +70,16 @@ Module['loopMusic'] = function (path) {
   });
 };
 
-// The game's window has closed: its music ends with it, and the page says so.
+Module['stopMusic'] = function () {
+  var music = Module['music'];
+  if (!music) return;
+  music.stopped = true;
+  if (music.context) music.context.close();
+};
+
+// The game's window has closed, and with it the game: the page says so.
 Module['gameEnded'] = function () {
   Module['ended'] = true;
-  if (Module['music'] && Module['music'].context) Module['music'].context.close();
   if (Module['onGameEnd']) Module['onGameEnd']();
 };
 
