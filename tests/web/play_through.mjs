@@ -3,12 +3,14 @@
 // playing again, Escape, and a smaller window whose clicks still land where they look. The pictures are
 // flat colours, so screenshots tell the layers apart. Every wait is for something seen, with a deadline
 // that names what it waited for. Saves the title, instructions and revealed first stage as web-*.png.
-// Usage: node play_through.mjs SITE-DIR OUT-DIR
+// With the damaged site, whose title picture is damaged, whose instructions and music are missing, the game
+// draws plain white screens where the pictures would be and plays in silence.
+// Usage: node play_through.mjs SITE-DIR DAMAGED-SITE-DIR OUT-DIR
 import fs from 'node:fs';
 import path from 'node:path';
 import { serve, launchChromium, watchConsole, decodePng } from './lib.mjs';
 
-const [site, out] = process.argv.slice(2).map(p => path.resolve(p));
+const [site, damagedSite, out] = process.argv.slice(2).map(p => path.resolve(p));
 const screenDeadline = 30;
 let passes = 0, failures = 0;
 const started = Date.now();
@@ -17,6 +19,7 @@ const fail = what => { console.log(`FAIL: ${what}`); failures++; };
 const check = (holds, what, otherwise) => (holds ? pass(what) : fail(`${what}: ${otherwise}`));
 
 const { server, address } = await serve(site);
+const damaged = await serve(damagedSite);
 const browser = await launchChromium();
 let page, complaints, canvas;
 
@@ -115,11 +118,11 @@ async function wakeCreature(what, ...colours) {
 }
 const framesShown = () => page.evaluate(() => (window.Module && Module.framesShown) || 0);
 
-async function openPage(viewport = { width: 1024, height: 768 }) {
+async function openPage(viewport = { width: 1024, height: 768 }, at = address) {
   page = await browser.newPage();
   await page.setViewport(viewport);
   complaints = watchConsole(page);
-  await page.goto(address);
+  await page.goto(at);
   canvas = await page.$('#canvas');
   // The fullscreen button floats over the canvas's corner; screenshots are of the game alone.
   await page.evaluate(() => { document.getElementById('fullscreen').style.visibility = 'hidden'; });
@@ -279,8 +282,23 @@ async function withoutWebGl() {
   }
 }
 
+async function damagedFiles() {
+  console.log('# A damaged picture, a missing one, no music');
+  await openPage(undefined, damaged.address);
+  await page.waitForFunction(() => window.Module && Module.framesShown > 0, { timeout: screenDeadline * 1000 });
+  await expectColour('the damaged title draws white', 512, 384, '#ffffff');
+  await press('left', 512, 384);
+  await expectColour('the missing instructions draw white', 512, 384, '#ffffff');
+  await press('left', 512, 384);
+  await expectColour('play starts under the veil', 40, 40, '#000000');
+  await wakeCreature('the game plays on', '#0000ff');
+  check(await page.evaluate(() => !Module.music), 'no music, and nothing waits for it', 'music was set up');
+  expectQuiet('over damaged and missing files');
+  await page.close();
+}
+
 // DUSKMERE_WEB_PARTS=smallerWindow,... runs only those parts, while working on them.
-const parts = { wholeGame, smallerWindow, withoutWebGl };
+const parts = { wholeGame, damagedFiles, smallerWindow, withoutWebGl };
 const chosen = process.env.DUSKMERE_WEB_PARTS ? process.env.DUSKMERE_WEB_PARTS.split(',') : Object.keys(parts);
 try {
   fs.mkdirSync(out, { recursive: true });
@@ -290,6 +308,7 @@ try {
 } finally {
   await browser.close();
   server.close();
+  damaged.server.close();
 }
 console.log(`${passes} passed, ${failures} failed`);
 process.exit(failures === 0 ? 0 : 1);

@@ -17,11 +17,23 @@ mkdir audio
 ln -s "$music" audio/backgroundmusic.mp3
 
 echo "# The page, with these pictures packed in its data file"
-mkdir site
-cp "$web/index.html" "$web/duskmere.js" "$web/duskmere.wasm" site/
-(cd site && NODE_PATH=/usr/share/nodejs "$(em-config EMSCRIPTEN_ROOT)/tools/file_packager" duskmere.data \
-    --preload "$work/images@/images" "$work/audio@/audio" --use-preload-plugins --js-output=duskmere-data.js \
-    >/dev/null 2>"$work/packager.txt") && pass "the data file is packed" || fail "packing: $(head -c 500 "$work/packager.txt")"
+packager="$(em-config EMSCRIPTEN_ROOT)/tools/file_packager"
+site() { # DIR PRELOAD...
+    mkdir "$1"
+    cp "$web/index.html" "$web/duskmere.js" "$web/duskmere.wasm" "$1/"
+    local dir=$1
+    shift
+    (cd "$dir" && NODE_PATH=/usr/share/nodejs "$packager" duskmere.data --preload "$@" --use-preload-plugins \
+        --js-output=duskmere-data.js >/dev/null 2>"$work/packager.txt") && pass "$dir's data file is packed" ||
+        fail "packing $dir: $(head -c 500 "$work/packager.txt")"
+}
+site site "$work/images@/images" "$work/audio@/audio"
+# The same pictures but a damaged title and no instructions, and no music.
+cp -r images damaged-images
+head -c 300 images/titlescreen.png >damaged-images/titlescreen.png
+head -c 3000 /dev/urandom >>damaged-images/titlescreen.png
+rm damaged-images/instructions.png
+site damaged-site "$work/damaged-images@/images"
 
 echo "# The desktop game's frames"
 window_frame() { convert "$work/shot.png" -crop "1024x768+$window_x+$window_y" +repage "$work/$1"; }
@@ -45,7 +57,7 @@ fi
 unset SDL_AUDIODRIVER
 
 echo "# The browser"
-node "$here/play_through.mjs" site "$work" | tee "$work/browser.txt"
+node "$here/play_through.mjs" site damaged-site "$work" | tee "$work/browser.txt"
 passes=$((passes + $(grep -c '^ok: ' "$work/browser.txt")))
 failures=$((failures + $(grep -c '^FAIL: ' "$work/browser.txt")))
 

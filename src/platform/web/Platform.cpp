@@ -20,6 +20,22 @@ std::vector<unsigned> textures;
 
 constexpr int discSlices = 40;
 
+// On the desktop texture 0, a picture that failed to load, has no image and leaves the quad in the current
+// colour. WebGL samples it as opaque black instead, and warns; one white texel, modulated by the colour,
+// draws what the desktop draws.
+unsigned blankTexture()
+{
+    static GLuint blank = 0;
+    if (blank) return blank;
+    const unsigned char white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &blank);
+    glBindTexture(GL_TEXTURE_2D, blank);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    return blank;
+}
+
 // The browser decoded the game's pictures while its data file loaded (pre.js); path as the game names it.
 EM_JS(int, hasDecodedPicture, (const char* path), { return Module.decodedPicture(UTF8ToString(path)) ? 1 : 0; });
 
@@ -34,7 +50,7 @@ EM_JS(void, uploadDecodedPicture, (const char* path), {
 
 int recordPictureList(unsigned texture)
 {
-    textures.push_back(texture);
+    textures.push_back(texture ? texture : blankTexture());
     return static_cast<int>(textures.size());
 }
 
