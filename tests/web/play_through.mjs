@@ -102,14 +102,17 @@ function findCreature(image, scale) {
   return { x: (minX + maxX) / 2 / scale, y: (minY + maxY) / 2 / scale };
 }
 // Presses on the sleeping creature and in a ring 12 units around it, for it drifts between the screenshot
-// and the presses, until its light disc opens onto one of the colours given (over 500 game pixels).
-async function wakeCreature(what, ...colours) {
+// and the presses, until its light disc opens onto one of the colours given (over 500 game pixels). Once
+// awake, each further press of the ring is a target; with away given, a last press sends it there, so
+// that it does not wander about the ring and onto the stage's light by chance.
+async function wakeCreature(what, colours, away) {
   const wanted = colours.map(hex);
   for (let round = 0; round < 5; ++round) {
     const box = await canvasBox();
     const creatureAt = findCreature(await shot(), box.scale);
     for (const [dx, dy] of [[0, 0], [123, 0], [-123, 0], [0, 123], [0, -123], [87, 87], [-87, 87], [87, -87], [-87, -87]])
       await press('left', creatureAt.x + dx, creatureAt.y + dy);
+    if (away) await press('left', away.x, away.y);
     const open = await waitUntil(what, 8, image => countOf(image, wanted).count > 500 * box.scale * box.scale);
     if (open) { pass(what); return true; }
   }
@@ -188,21 +191,21 @@ async function wholeGame() {
   await press('left', 512, 384);
   await expectColour('play starts under the veil', 40, 40, '#000000');
 
-  await wakeCreature("the woken creature's disc shows the dark stage", '#0000ff');
-  // Sent away from the stage's light, so that it cannot find it by chance and start the reveal early.
-  await press('left', 800, 600);
+  // Sent down and to the right, away from the stage's light up on the left, so that it cannot find it by
+  // chance and start the reveal before the right press.
+  await wakeCreature("the woken creature's disc shows the dark stage", ['#0000ff'], { x: 800, y: 600 });
   await expectColour('the veil covers the rest', 5, 5, '#000000');
   await press('right', 512, 384);
   await expectColour('a right press reveals stage 1', 5, 5, '#00ffff');
   await shot('web-revealed.png');
   await press('left', 300, 300);
   await expectColour('stage 2 starts veiled with the creature asleep', 5, 5, '#000000');
-  await wakeCreature("stage 2's creature wakes onto its stage", '#8000ff', '#ff8000', '#0080ff');
+  await wakeCreature("stage 2's creature wakes onto its stage", ['#8000ff', '#ff8000', '#0080ff']);
   await press('right', 512, 384);
   await expectColour('stage 2 is fully revealed', 5, 5, '#0080ff');
   await press('left', 512, 384);
   await expectColour('stage 3 starts veiled with the creature asleep', 5, 5, '#000000');
-  await wakeCreature("stage 3's creature wakes onto its stage", '#ff0080', '#80ff00', '#00ff80');
+  await wakeCreature("stage 3's creature wakes onto its stage", ['#ff0080', '#80ff00', '#00ff80']);
   await press('right', 512, 384);
   await expectColour('stage 3 is fully revealed', 5, 5, '#00ff80');
   // The stage is complete once its reveal has run 1.5 s: press until the game ends, each press after a
@@ -238,7 +241,7 @@ async function smallerWindow() {
   await expectColour('the instructions show', 512, 384, '#00ff00');
   await press('left', 512, 384);
   await expectColour('play starts', 40, 40, '#000000');
-  if (await wakeCreature('the creature wakes where it is seen', '#0000ff')) {
+  if (await wakeCreature('the creature wakes where it is seen', ['#0000ff'])) {
     // Sent to a point, its disc comes to lie around that point on screen, within the 15 units the creature
     // wanders about its target; presses taken in the page's pixels would have sent it 45 units away.
     const to = { x: 850, y: 600 };
@@ -291,7 +294,7 @@ async function damagedFiles() {
   await expectColour('the missing instructions draw white', 512, 384, '#ffffff');
   await press('left', 512, 384);
   await expectColour('play starts under the veil', 40, 40, '#000000');
-  await wakeCreature('the game plays on', '#0000ff');
+  await wakeCreature('the game plays on', ['#0000ff']);
   check(await page.evaluate(() => !Module.music), 'no music, and nothing waits for it', 'music was set up');
   expectQuiet('over damaged and missing files');
   await page.close();
