@@ -20,6 +20,11 @@ from pathlib import Path
 import numpy as np
 from PIL import Image, ImageGrab
 
+# The source tree is no place for byte-code caches.
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tools"))
+from find_creature import creature_position  # noqa: E402
+
 ROOT = Path(__file__).resolve().parent.parent
 BUILD = Path(sys.argv[1] if len(sys.argv) > 1 else ROOT / "build").resolve()
 GAME = BUILD / "duskmere"
@@ -232,10 +237,8 @@ def wake_creature(game, veil):
         return (differences(window_shot(), veil) > CHANGED_LEVELS).sum() > AWAKE_PIXELS
 
     for _ in range(8):
-        changed = differences(window_shot(), veil) > CHANGED_LEVELS
-        rows, columns = np.nonzero(changed)
         # It drifts between the screenshot and the press, so a press may miss it: then look again.
-        x, y = (int(np.median(columns)), int(np.median(rows))) if len(rows) else CENTRE
+        x, y = creature_position(window_shot(), veil)
         click(1, x, y)
         try:
             game.wait_for("the creature to wake", awake, WAKE_DEADLINE)

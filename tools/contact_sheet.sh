@@ -24,17 +24,6 @@ shot() { import -window root -crop "1024x768+$window_x+$window_y" +repage "$shot
 press() { # button, window pixel x, y
     xdotool mousemove $(($2 + window_x)) $(($3 + window_y)) click "$1"
 }
-# The window pixel of the brightest spot of a screenshot: the creature's own light.
-brightest() {
-    /usr/bin/python3 - "$1" <<'PY'
-import sys
-import numpy as np
-from PIL import Image, ImageFilter
-grey = Image.open(sys.argv[1]).convert("L").filter(ImageFilter.GaussianBlur(6))
-y, x = np.unravel_index(np.argmax(np.asarray(grey)), grey.size[::-1])
-print(x, y)
-PY
-}
 # How many pixels are lit: a woken creature's light opens a pool through the veil.
 lit_pixels() {
     /usr/bin/python3 -c "import sys, numpy as np; from PIL import Image; \
@@ -62,7 +51,7 @@ for stage in 1 2 3; do
         sleep 0.3
     done
     for attempt in $(seq 8); do
-        read -r x y < <(brightest "$shots/probe.png")
+        read -r x y < <(/usr/bin/python3 tools/find_creature.py "$shots/probe.png" 0 0 images/background.png)
         press 1 "$x" "$y"
         sleep 1.5
         shot "stage$stage-disc"

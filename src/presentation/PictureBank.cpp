@@ -8,6 +8,7 @@ PictureBank* pictureBank = nullptr;
 
 PictureBank::PictureBank()
 {
-    for (const BankPicture& picture : bankPictures)
-        loadPictureList(this->*picture.list, picture.path);
+#define LOAD_PICTURE(list, path, role) loadPictureList(list, path);
+    BANK_PICTURES(LOAD_PICTURE)
+#undef LOAD_PICTURE
 }

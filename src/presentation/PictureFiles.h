@@ -1,9 +1,6 @@
-// The game's seventeen pictures in one table: each one's list, file, role, and the order start-up loads them.
-// The tests, the end-to-end scripts, the package check and the art generator read their file names from here.
+// The game's seventeen pictures in one table: each one's list, file and role, in the order they load.
+// The tests, the end-to-end scripts, the package check and the art generator read the file names here too.
 #pragma once
-
-#include "presentation/PictureBank.h"
-#include "presentation/SplashScreens.h"
 
 #include <array>
 #include <string>
@@ -20,64 +17,47 @@ enum class PictureRole {
     Halo,   // the soft light around the awake creature
 };
 
-struct SplashPicture {
-    int SplashScreens::*list;
-    const char* path;
-};
+// PICTURE(list, file, role) for each picture, where list is the field of SplashScreens or PictureBank that
+// holds its display list. The splash screens' come first, title then instructions.
+#define SPLASH_PICTURES(PICTURE)                                                                             \
+    PICTURE(titleList, "./images/titlescreen.png", Splash)                                                   \
+    PICTURE(instructionsList, "./images/instructions.png", Splash)
 
-struct BankPicture {
-    int PictureBank::*list;
-    const char* path;
-    PictureRole role;
-};
-
-// Loaded first, title then instructions.
-inline constexpr std::array<SplashPicture, 2> splashPictures{{
-    {&SplashScreens::titleList, "./images/titlescreen.png"},
-    {&SplashScreens::instructionsList, "./images/instructions.png"},
-}};
-
-// Loaded after the splash screens, in this order. Each stage's dark, source and full pictures follow one
-// another, so their lists get consecutive names, which the stage's cross-fades count on.
-inline constexpr std::array<BankPicture, 15> bankPictures{{
-    {&PictureBank::wing, "./images/wing.png", PictureRole::Sprite},
-    {&PictureBank::wing2, "./images/wing2.png", PictureRole::Sprite},
-    {&PictureBank::overlay, "./images/overlay.png", PictureRole::Halo},
-    {&PictureBank::bg1Dark, "./images/bg1-dark.png", PictureRole::Dark},
-    {&PictureBank::bg1Source, "./images/bg1-source.png", PictureRole::Source},
-    {&PictureBank::bg1Full, "./images/bg1-full.png", PictureRole::Full},
-    {&PictureBank::bg2Dark, "./images/bg2-dark.png", PictureRole::Dark},
-    {&PictureBank::bg2Source, "./images/bg2-source.png", PictureRole::Source},
-    {&PictureBank::bg2Full, "./images/bg2-full.png", PictureRole::Full},
-    {&PictureBank::bg3Dark, "./images/bg3-dark.png", PictureRole::Dark},
-    {&PictureBank::bg3Source, "./images/bg3-source.png", PictureRole::Source},
-    {&PictureBank::bg3Full, "./images/bg3-full.png", PictureRole::Full},
-    {&PictureBank::body, "./images/body.png", PictureRole::Sprite},
-    {&PictureBank::light, "./images/light.png", PictureRole::Sprite},
-    {&PictureBank::background, "./images/background.png", PictureRole::Veil},
-}};
+// The bank's follow, in this order. Each stage's dark, source and full pictures come one after another, so
+// their lists get consecutive names, which the stage's cross-fades count on.
+#define BANK_PICTURES(PICTURE)                                                                               \
+    PICTURE(wing, "./images/wing.png", Sprite)                                                               \
+    PICTURE(wing2, "./images/wing2.png", Sprite)                                                             \
+    PICTURE(overlay, "./images/overlay.png", Halo)                                                           \
+    PICTURE(bg1Dark, "./images/bg1-dark.png", Dark)                                                          \
+    PICTURE(bg1Source, "./images/bg1-source.png", Source)                                                    \
+    PICTURE(bg1Full, "./images/bg1-full.png", Full)                                                          \
+    PICTURE(bg2Dark, "./images/bg2-dark.png", Dark)                                                          \
+    PICTURE(bg2Source, "./images/bg2-source.png", Source)                                                    \
+    PICTURE(bg2Full, "./images/bg2-full.png", Full)                                                          \
+    PICTURE(bg3Dark, "./images/bg3-dark.png", Dark)                                                          \
+    PICTURE(bg3Source, "./images/bg3-source.png", Source)                                                    \
+    PICTURE(bg3Full, "./images/bg3-full.png", Full)                                                          \
+    PICTURE(body, "./images/body.png", Sprite)                                                               \
+    PICTURE(light, "./images/light.png", Sprite)                                                             \
+    PICTURE(background, "./images/background.png", Veil)
 
 struct PictureFile {
-    std::string path;
+    const char* path;
     PictureRole role;
 };
 
-// All seventeen in load order: the splash screens' first, then the bank's.
-inline std::vector<PictureFile> picturesInLoadOrder()
-{
-    std::vector<PictureFile> files;
-    for (const SplashPicture& picture : splashPictures)
-        files.push_back({picture.path, PictureRole::Splash});
-    for (const BankPicture& picture : bankPictures)
-        files.push_back({picture.path, picture.role});
-    return files;
-}
+#define PICTURE_FILE(list, path, role) PictureFile{path, PictureRole::role},
+// All seventeen in load order.
+inline constexpr std::array<PictureFile, 17> picturesInLoadOrder{
+    {SPLASH_PICTURES(PICTURE_FILE) BANK_PICTURES(PICTURE_FILE)}};
+#undef PICTURE_FILE
 
 // The same seventeen files, paths only.
 inline std::vector<std::string> picturePathsInLoadOrder()
 {
     std::vector<std::string> paths;
-    for (const PictureFile& picture : picturesInLoadOrder())
+    for (const PictureFile& picture : picturesInLoadOrder)
         paths.push_back(picture.path);
     return paths;
 }

@@ -16,8 +16,9 @@ SplashScreens* SplashScreens::instance()
 
 void SplashScreens::load()
 {
-    for (const SplashPicture& picture : splashPictures)
-        loadPictureList(this->*picture.list, picture.path);
+#define LOAD_PICTURE(list, path, role) loadPictureList(list, path);
+    SPLASH_PICTURES(LOAD_PICTURE)
+#undef LOAD_PICTURE
 }
 
 void SplashScreens::setRect(double top, double right, double bottom, double left)

@@ -22,12 +22,10 @@ appear_deadline=30
 screen_deadline=30
 exit_deadline=20
 
-# The game's pictures in load order, "name role" a line ("bg1-dark Dark"), read from its own table;
-# the splash screens' entries name no role.
+# The game's pictures in load order, "name role" a line ("bg1-dark Dark"), read from its own table.
 picture_table="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/src/presentation/PictureFiles.h"
 pictures() {
-    sed -nE 's|.*\{&[A-Za-z]+::[A-Za-z0-9]+, "\./images/([^"]+)\.png"(, PictureRole::([A-Za-z]+))?\}.*|\1 \3|p' \
-        "$picture_table"
+    sed -nE 's|^ *PICTURE\([A-Za-z0-9]+, "\./images/([^"]+)\.png", ([A-Za-z]+)\).*|\1 \2|p' "$picture_table"
 }
 
 # Pictures of one flat colour each, in DIR/images, so a screenshot tells the screens and layers apart: the
@@ -142,13 +140,11 @@ expect_exit() { # what expected-status
     [[ "$status" == "$2" ]] && pass "$1 (status $2)" || fail "$1: status $status, expected $2"
 }
 
-# The sleeping creature's faint body over a dark veil: the centre of what is not black. Over a veil it
-# cannot be told from (a white quad, where the veil's picture is damaged), the middle of the window,
-# where the first stage's creature starts.
+# The sleeping creature's faint body over the black veil, by the finder the benchmark and the contact sheet
+# use too.
 find_creature() {
-    convert "$work/shot.png" -crop "1024x768+$window_x+$window_y" +repage -threshold 3% \
-        -format '%@' info: 2>/dev/null |
-        awk -F'[x+]' '{ if ($1 > 0 && $1 < 1024) printf "%d %d", $3 + $1 / 2, $4 + $2 / 2; else print "512 384" }'
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/../../tools/find_creature.py" "$work/shot.png" \
+        "$window_x" "$window_y"
 }
 # Whether the light disc shows the stage: over 500 pixels of the colours given (#rrggbb), together.
 disc_shows() {

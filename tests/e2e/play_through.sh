@@ -60,20 +60,21 @@ if start_game; then
     click 1 512 384
     expect_colour "stage 3 starts veiled with the creature asleep" 5 5 0,0,0
 
-    # Revealed while the creature sleeps: the veil must hold. Nothing on screen changes to wait for,
-    # so this one look comes after a pause long enough for the reveal to finish on a quiet machine.
+    # Revealed while the creature sleeps: the veil must hold. Its fade would begin 0.6 s into the reveal,
+    # and the game can be left only after 1.5 s, so the looks taken while pressing until the game ends see
+    # it; a press that came too early changes nothing, as stage 1 showed.
     click 3 512 384
-    sleep 2.5
-    shot
-    [[ $(colour_at 5 5) == 0,0,0 ]] && pass "stage 3 stays veiled while the creature sleeps" ||
-        fail "stage 3 showed through the veil of a sleeping creature: $(colour_at 5 5)"
-    # The veil hides when the reveal has run its 1.5 s, so press until the game ends; a press that came
-    # too early changes nothing, as stage 1 showed.
+    veil_seen=""
     deadline=$((SECONDS + screen_deadline))
     while kill -0 "$game_pid" 2>/dev/null && ((SECONDS < deadline)); do
+        shot
+        colour=$(colour_at 5 5)
+        kill -0 "$game_pid" 2>/dev/null && [[ $colour != 0,0,0 ]] && veil_seen+=" $colour"
         click 1 512 384
         sleep 0.5
     done
+    [[ -z "$veil_seen" ]] && pass "stage 3 stays veiled while the creature sleeps" ||
+        fail "stage 3 showed through the veil of a sleeping creature:$veil_seen"
     expect_exit "a press after stage 3's reveal ends the game" 0
 fi
 

@@ -124,7 +124,7 @@ Rgba FixtureImages::defaultColour(const std::string& name)
     static const std::map<std::string, Rgba> colours = [] {
         std::map<std::string, Rgba> byName;
         size_t next = 0;
-        for (const PictureFile& picture : picturesInLoadOrder())
+        for (const PictureFile& picture : picturesInLoadOrder)
             if (wholeWindow(picture.role)) byName[fileName(picture.path)] = flatColours[next++];
         return byName;
     }();
@@ -146,7 +146,7 @@ FixtureImages::FixtureImages(const std::map<std::string, Rgba>& overrides,
         writeFlatPng(root + "/images/" + name, width, height, colour, opaque && colour.a == 255);
     };
     // A half-built fixture's files go with its folder, which is whole by now.
-    for (const PictureFile& picture : picturesInLoadOrder())
+    for (const PictureFile& picture : picturesInLoadOrder)
         write(fileName(picture.path), wholeWindow(picture.role));
     for (const auto& [name, source] : copies)
         fs::copy_file(source, fs::path(root) / "images" / name, fs::copy_options::overwrite_existing);

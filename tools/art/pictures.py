@@ -6,9 +6,8 @@ import re
 PICTURE_TABLE = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
                              "src", "presentation", "PictureFiles.h")
 
-# {&SplashScreens::titleList, "./images/titlescreen.png"} or {&PictureBank::wing, "./images/wing.png",
-# PictureRole::Sprite}: the splash screens' entries name no role.
-_ENTRY = re.compile(r'\{&(\w+)::(\w+),\s*"\./images/([^"]+)"(?:,\s*PictureRole::(\w+))?\}')
+# PICTURE(bg1Dark, "./images/bg1-dark.png", Dark)
+_ENTRY = re.compile(r'PICTURE\((\w+),\s*"\./images/([^"]+)",\s*(\w+)\)')
 
 
 def pictures(path=PICTURE_TABLE):
@@ -16,7 +15,7 @@ def pictures(path=PICTURE_TABLE):
     ("bg1Dark"), file its name under images/ ("bg1-dark.png"), role one of Splash, Dark, Source, Full,
     Veil, Sprite, Halo. Raises ValueError if the table is missing or odd."""
     with open(path, encoding="utf-8") as f:
-        entries = [(name, file, role or "Splash") for _, name, file, role in _ENTRY.findall(f.read())]
+        entries = _ENTRY.findall(f.read())
     if len(entries) != 17:
         raise ValueError(f"{path} names {len(entries)} pictures, not 17")
     return entries
