@@ -8,10 +8,13 @@
 // Usage: node play_through.mjs SITE-DIR DAMAGED-SITE-DIR OUT-DIR
 import fs from 'node:fs';
 import path from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
 import { serve, launchChromium, watchConsole, decodePng } from './lib.mjs';
 
 const [site, damagedSite, out] = process.argv.slice(2).map(p => path.resolve(p));
 const screenDeadline = 30;
+const finder = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../tools/find_creature.py');
 let passes = 0, failures = 0;
 const started = Date.now();
 const pass = what => { console.log(`ok: ${what} (${((Date.now() - started) / 1000).toFixed(1)} s)`); passes++; };
@@ -27,7 +30,7 @@ let page, complaints, canvas;
 async function shot(save) {
   const png = await canvas.screenshot();
   if (save) fs.writeFileSync(path.join(out, save), png);
-  return decodePng(png);
+  return { ...decodePng(png), png };
 }
 const colourAt = (image, x, y) => {
   const i = (Math.round(y) * image.width + Math.round(x)) * 4;
@@ -88,18 +91,13 @@ async function expectColour(what, x, y, ...colours) {
   check(seen, what, `${waitedFor}; last ${colourAt(await shot(), x * box.scale, y * box.scale)} at (${x}, ${y})`);
   return seen;
 }
-// The sleeping creature's faint body over the black veil: the middle of what is not black, in game pixels.
+// The sleeping creature's faint body over the black veil, in game pixels, by the finder the desktop's
+// scripts use; the canvas's screenshot is the window, scaled.
 function findCreature(image, scale) {
-  const p = image.pixels;
-  let minX = Infinity, minY = Infinity, maxX = -1, maxY = -1;
-  for (let i = 0; i < image.width * image.height; ++i) {
-    if (p[i * 4] > 8 || p[i * 4 + 1] > 8 || p[i * 4 + 2] > 8) {
-      const x = i % image.width, y = Math.floor(i / image.width);
-      minX = Math.min(minX, x); maxX = Math.max(maxX, x); minY = Math.min(minY, y); maxY = Math.max(maxY, y);
-    }
-  }
-  if (maxX < 0 || maxX - minX > image.width / 2) return { x: 512, y: 384 };
-  return { x: (minX + maxX) / 2 / scale, y: (minY + maxY) / 2 / scale };
+  const file = path.join(out, 'creature.png');
+  fs.writeFileSync(file, image.png);
+  const [x, y] = execFileSync('/usr/bin/python3', [finder, file, '0', '0']).toString().trim().split(' ').map(Number);
+  return { x: x / scale, y: y / scale };
 }
 // Presses on the sleeping creature and in a ring 12 units around it, for it drifts between the screenshot
 // and the presses, until its light disc opens onto one of the colours given (over 500 game pixels). Once
