@@ -27,7 +27,7 @@ SERVE_PORT := 8000
 # Where `make install` puts the game; DESTDIR, when given, is put in front of it.
 PREFIX := /usr/local
 
-.PHONY: deps build run test stress-test install package bench fuzz web web-build serve
+.PHONY: deps build run test stress-test install package bench bench-web fuzz web web-build serve
 # Each target's steps run in the order written: install, then build, then use.
 .NOTPARALLEL:
 
@@ -58,6 +58,12 @@ web: deps web-build
 web-build:
 	[ -f $(WEB_DIR)/CMakeCache.txt ] || $(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release
 	$(WEB_ENV) cmake --build $(WEB_DIR) -j 2
+
+# The browser build against a bare page built the same way, in headless Chromium; see docs/benchmarks.md.
+bench-web: DEPS_FOR := web
+bench-web: deps web-build
+	$(WEB_ENV) cmake --build $(WEB_DIR) --target bare_page
+	node bench/web/measure_web.mjs $(WEB_DIR)
 
 # The page on this machine only, until Ctrl+C.
 serve: web

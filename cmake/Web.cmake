@@ -56,3 +56,11 @@ add_custom_command(OUTPUT ${web_zip}
   WORKING_DIRECTORY "${PROJECT_BINARY_DIR}"
   COMMENT "Zipping the page for a static host: ${web_zip}")
 add_custom_target(web ALL DEPENDS ${web_zip})
+
+# make bench-web's reference: a bare page opening the same canvas; built only for the benchmark.
+add_executable(bare_page EXCLUDE_FROM_ALL bench/web/BarePage.cpp src/platform/web/Toolkit.cpp)
+target_include_directories(bare_page PRIVATE src/platform/web/include)
+target_compile_options(bare_page PRIVATE -O2)
+target_link_options(bare_page PRIVATE -O2 -sLEGACY_GL_EMULATION=1 -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
+  -sENVIRONMENT=web -sINITIAL_MEMORY=33554432 -lGL -lglut)
+set_target_properties(bare_page PROPERTIES SUFFIX ".js")

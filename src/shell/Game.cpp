@@ -75,7 +75,7 @@ void Game::setup()
     SplashScreens::instance()->load();
     SplashScreens::instance()->setRect(75, 50, 0, -50);
     // Opening the sound device can take a tenth of a second, and nothing drawn waits for the music: it
-    // starts on a thread of its own while the pictures load.
+    // starts beside the main thread (on a thread of its own where there are threads) as the pictures load.
     musicStart = runAside([] {
         MusicPlayer::instance()->initialise();
         MusicPlayer::instance()->play("./audio/backgroundmusic.mp3");

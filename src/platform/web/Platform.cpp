@@ -6,9 +6,8 @@
 
 #include <GL/gl.h>
 
-#include <emscripten.h>
-
 #include <cmath>
+#include <emscripten.h>
 #include <vector>
 
 namespace {
@@ -37,7 +36,8 @@ unsigned blankTexture()
 }
 
 // The browser decoded the game's pictures while its data file loaded (pre.js); path as the game names it.
-EM_JS(int, hasDecodedPicture, (const char* path), { return Module.decodedPicture(UTF8ToString(path)) ? 1 : 0; });
+EM_JS(int, hasDecodedPicture, (const char* path),
+      { return Module.decodedPicture(UTF8ToString(path)) ? 1 : 0; });
 
 // Fills the bound texture from the decoded picture, exactly as the file holds it: top row first, alpha
 // not premultiplied, no colour conversion.

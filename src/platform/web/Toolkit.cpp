@@ -81,10 +81,14 @@ void glutDestroyWindow(int)
 void glShadeModel(GLenum) {}
 void glHint(GLenum, GLenum) {}
 
-// Counts the frames shown, for the page's tests and benchmarks; the browser presents the canvas itself.
+// Counts the frames shown, and when the first was, for the page's tests and benchmarks; the browser
+// presents the canvas itself.
 void glutSwapBuffers()
 {
-    EM_ASM({ Module.framesShown = (Module.framesShown || 0) + 1; });
+    EM_ASM({
+        Module.framesShown = (Module.framesShown || 0) + 1;
+        if (Module.framesShown == 1) Module.firstFrameMs = performance.now();
+    });
 }
 
 } // extern "C"
