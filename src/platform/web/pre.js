@@ -22,12 +22,12 @@ Module['preloadPlugins'].push({
       .then(function () { onload(bytes); });
   }
 });
-// The game starts without waiting for the music, which takes longer to decode than the pictures.
+// The music waits for the game: it is decoded once the first frames are shown (loopMusic), since on two
+// cores its decoding would hold up the pictures' and the start's.
 Module['preloadPlugins'].push({
   'canHandle': function (name) { return /\.mp3$/i.test(name); },
   'handle': function (bytes, name, onload) {
-    var decoder = new OfflineAudioContext(2, 1, 44100);
-    duskmereMusic[name] = decoder.decodeAudioData(bytes.slice().buffer).catch(function () { return null; });
+    duskmereMusic[name] = bytes.slice().buffer;
     onload(bytes);
   }
 });
@@ -50,11 +50,18 @@ function duskmereOnFirstGesture(start) {
   window.addEventListener('keydown', once, true);
 }
 
-// A decoded buffer looping in WebAudio repeats sample for sample, where an <audio> element's loop leaves
-// a gap. Missing or undecodable music means silence.
+function duskmereAfterFirstFrames(work) {
+  requestAnimationFrame(function () { requestAnimationFrame(work); });
+}
+
+// A decoded buffer looping in WebAudio repeats sample for sample, which an <audio> element's loop does not
+// promise. Missing or undecodable music means silence.
 Module['loopMusic'] = function (path) {
-  var decoding = duskmereMusic[duskmerePath(path)];
-  if (!decoding || Module['music']) return;
+  var bytes = duskmereMusic[duskmerePath(path)];
+  if (!bytes || Module['music']) return;
+  var decoding = new Promise(duskmereAfterFirstFrames).then(function () {
+    return new OfflineAudioContext(2, 1, 44100).decodeAudioData(bytes);
+  }).catch(function () { return null; });
   var music = Module['music'] = { context: null, source: null, stopped: false };
   duskmereOnFirstGesture(function () {
     if (music.stopped) return;
