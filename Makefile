@@ -11,7 +11,9 @@ BUILD_DIR := build-sanitize
 CMAKE_OPTIONS := -DDUSKMERE_SANITIZE=ON
 CTEST_SELECT := -LE "assets|package|web"
 endif
-CTEST := ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error $(CTEST_SELECT)
+# No session bus here: without an address, D-Bus (which SDL starts with its audio) forks to look for one, and
+# a child forked while the sanitizers hold their allocator's lock hangs before it can exec.
+CTEST := env DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error $(CTEST_SELECT)
 # make fuzz: the picture loader's fuzz target, built by clang in a folder of its own, run this long.
 FUZZ_DIR := build-fuzz
 FUZZ_SECONDS := 300

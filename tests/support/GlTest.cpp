@@ -54,6 +54,9 @@ public:
         Game::instance()->setup();
         glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &restingModelviewDepth);
     }
+    // As the window's close does: the music's start is waited for and its device closed, so that the
+    // program never ends while the sound library is still starting up.
+    void TearDown() override { Game::shutdown(); }
 };
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new GlEnvironment);
