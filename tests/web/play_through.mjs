@@ -100,9 +100,10 @@ function findCreature(image, scale) {
   return { x: x / scale, y: y / scale };
 }
 // Presses on the sleeping creature and in a ring 12 units around it, for it drifts between the screenshot
-// and the presses, until its light disc opens onto one of the colours given (over 500 game pixels). Once
-// awake, each further press of the ring is a target; with away given, a last press sends it there, so
-// that it does not wander about the ring and onto the stage's light by chance.
+// and the presses, until its light disc opens onto one of the colours given (over 500 game pixels); a
+// loaded machine may take seconds to show it. Once awake, each further press of the ring is a target; with
+// away given, a last press sends it there, so that it does not wander about the ring and onto the stage's
+// light by chance.
 async function wakeCreature(what, colours, away) {
   const wanted = colours.map(hex);
   for (let round = 0; round < 5; ++round) {
@@ -111,7 +112,7 @@ async function wakeCreature(what, colours, away) {
     for (const [dx, dy] of [[0, 0], [123, 0], [-123, 0], [0, 123], [0, -123], [87, 87], [-87, 87], [87, -87], [-87, -87]])
       await press('left', creatureAt.x + dx, creatureAt.y + dy);
     if (away) await press('left', away.x, away.y);
-    const open = await waitUntil(what, 8, image => countOf(image, wanted).count > 500 * box.scale * box.scale);
+    const open = await waitUntil(what, 15, image => countOf(image, wanted).count > 500 * box.scale * box.scale);
     if (open) { pass(what); return true; }
   }
   fail(`${what}: five rounds of presses on the creature, and ${waitedFor}`);
