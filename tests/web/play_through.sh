@@ -62,10 +62,11 @@ passes=$((passes + $(grep -c '^ok: ' "$work/browser.txt")))
 failures=$((failures + $(grep -c '^FAIL: ' "$work/browser.txt")))
 
 echo "# The same frames"
-# Where a frame differs from the picture it shows: the creature, whose place no two runs share.
+# Where a frame differs from the picture it shows: the creature, whose place no two runs share, and which
+# is never larger than 200 pixels a side. A larger difference is no creature, and stays in the comparison.
 creature_box() { # FRAME PICTURE
     convert "$1" "$2" -compose difference -composite -threshold 2% -format '%@' info: |
-        awk -F'[x+]' '{ if ($1 > 0 && $1 < 1024) printf "rectangle %d,%d %d,%d", $3 - 2, $4 - 2, $3 + $1 + 2, $4 + $2 + 2 }'
+        awk -F'[x+]' '{ if ($1 > 0 && $1 <= 200 && $2 <= 200) printf "rectangle %d,%d %d,%d", $3 - 2, $4 - 2, $3 + $1 + 2, $4 + $2 + 2 }'
 }
 # RMSE over the whole frame, 0 to 1, but for the creature on the revealed stage, blacked out in both.
 for frame in title:titlescreen instructions:instructions revealed:bg1-full; do
