@@ -42,12 +42,11 @@ function duskmereOnFirstGesture(start) {
   function once(event) {
     if (started || !event.isTrusted) return;
     started = true;
-    window.removeEventListener('mousedown', once, true);
-    window.removeEventListener('keydown', once, true);
+    ['mousedown', 'keydown', 'touchend'].forEach(function (type) { window.removeEventListener(type, once, true); });
     start();
   }
-  window.addEventListener('mousedown', once, true);
-  window.addEventListener('keydown', once, true);
+  // A touch screen's press reaches the game as a mouse event made by the page, which counts as no gesture.
+  ['mousedown', 'keydown', 'touchend'].forEach(function (type) { window.addEventListener(type, once, true); });
 }
 
 function duskmereAfterFirstFrames(work) {
