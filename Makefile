@@ -9,7 +9,7 @@ CTEST_SELECT :=
 ifeq ($(SANITIZE),1)
 BUILD_DIR := build-sanitize
 CMAKE_OPTIONS := -DDUSKMERE_SANITIZE=ON
-CTEST_SELECT := -LE "assets|package"
+CTEST_SELECT := -LE "assets|package|web"
 endif
 # No session bus here: without an address, D-Bus (which SDL starts with its audio) forks to look for one, and
 # a child forked while the sanitizers hold their allocator's lock hangs before it can exec.
@@ -21,10 +21,15 @@ FUZZ_SECONDS := 300
 DEPS_FOR := test
 # The tests are built unless only playing; a build with them fails without GoogleTest.
 BUILD_TESTS := ON
+# make web: the game for browsers, built by emscripten in a folder of its own; make serve shows it here.
+WEB_DIR := build-web
+# Debian's emscripten needs Debian's node modules, whichever node comes first on PATH.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+SERVE_PORT := 8000
 # Where `make install` puts the game; DESTDIR, when given, is put in front of it.
 PREFIX := /usr/local
 
-.PHONY: deps build run test stress-test install package bench fuzz
+.PHONY: deps build run test stress-test install package bench bench-web fuzz web web-build serve
 # Each target's steps run in the order written: install, then build, then use.
 .NOTPARALLEL:
 
@@ -40,12 +45,32 @@ run: BUILD_TESTS := OFF
 run: deps build
 	./$(BUILD_DIR)/duskmere
 
-test: deps build
+test: deps build web-build
 	$(XVFB) $(CTEST)
 
 # The whole suite five times over while two busy loops hold both cores; stops at the first failure.
-stress-test: deps build
+stress-test: deps build web-build
 	tools/stress-test.sh $(XVFB) $(CTEST)
+
+# build-web/: index.html, duskmere.js, duskmere.wasm, duskmere.data (the pictures and the music) and
+# duskmere-web-<version>.zip of them, for any static host. Rebuilt only where something changed.
+web: DEPS_FOR := web
+web: deps web-build
+
+web-build:
+	[ -f $(WEB_DIR)/CMakeCache.txt ] || $(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release
+	$(WEB_ENV) cmake --build $(WEB_DIR) -j 2
+
+# The browser build against a bare page built the same way, in headless Chromium; see docs/benchmarks.md.
+bench-web: DEPS_FOR := web
+bench-web: deps web-build
+	$(WEB_ENV) cmake --build $(WEB_DIR) --target bare_page
+	node bench/web/measure_web.mjs $(WEB_DIR)
+
+# The page on this machine only, until Ctrl+C.
+serve: web
+	@echo "Duskmere in the browser: http://127.0.0.1:$(SERVE_PORT)/  (Ctrl+C stops the server)"
+	/usr/bin/python3 -m http.server $(SERVE_PORT) --bind 127.0.0.1 --directory $(WEB_DIR)
 
 install: DEPS_FOR := run
 install: BUILD_TESTS := OFF

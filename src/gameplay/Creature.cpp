@@ -4,6 +4,7 @@
 #include "gameplay/Geometry.h"
 #include "gameplay/Random.h"
 #include "gameplay/Stage.h"
+#include "platform/Platform.h"
 #include "presentation/Picture.h"
 #include "presentation/PictureBank.h"
 
@@ -27,7 +28,7 @@ void drawWing(int list, float side, float flap)
     glTranslatef(-side * 0.5f, 0, 0);
     glScalef(flap, 1, 1);
     glTranslatef(side * 0.5f, 0, 0);
-    glCallList(list);
+    callPictureList(list);
     glPopMatrix();
 }
 
@@ -112,13 +113,13 @@ void Creature::draw() const
     glPushMatrix();
     glTranslatef(0, -0.2f, 0);
     glScalef(1.2f, 1.5f, 1);
-    glCallList(pictureBank->body);
+    callPictureList(pictureBank->body);
     glPopMatrix();
 
     glColor4f(1, 1, 1, glow);
     glPushMatrix();
     glScalef(1, 1.4f, 0);
-    glCallList(pictureBank->light);
+    callPictureList(pictureBank->light);
     glPopMatrix();
 
     glPopMatrix();

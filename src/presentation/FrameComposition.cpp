@@ -3,16 +3,13 @@
 
 #include "gameplay/Creature.h"
 #include "gameplay/Stage.h"
+#include "platform/Platform.h"
 #include "presentation/Camera.h"
 #include "presentation/Picture.h"
 #include "presentation/PictureBank.h"
 #include "presentation/SplashScreens.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
-
-// Only drawing settings live in a quadric, so it can be made before any window exists.
-GLUquadric* discQuadric = gluNewQuadric();
 
 namespace {
 
@@ -59,9 +56,7 @@ void beginLightDisc(float veilAlpha)
         const float widening = revealWidening(veilAlpha, discRevealFactor);
         glScalef(widening, widening, 1);
     }
-    gluQuadricDrawStyle(discQuadric, GLU_FILL);
-    gluQuadricNormals(discQuadric, GLU_FLAT);
-    gluDisk(discQuadric, 0.0, 1.0, 40, 1);
+    drawUnitDisc();
     glPopMatrix();
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

@@ -3,11 +3,6 @@
 
 #include "presentation/Screen.h"
 
-struct GLUquadric;
-
-// The quadric that draws the light disc; it lives as long as the process.
-extern GLUquadric* discQuadric;
-
 // Draws the frame for this screen into the back buffer, leaving the swap to the caller so that tests can
 // read the pixels back.
 void drawFrame(Screen screen);

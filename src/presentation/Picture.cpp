@@ -1,19 +1,21 @@
 // Picture display lists, and the one way every picture is placed and blended on the playfield.
 #include "presentation/Picture.h"
 
-#include "presentation/PngTexture.h"
+#include "platform/Platform.h"
 
 #include <GL/gl.h>
 
 void makePictureList(int& list, int& texture, const char* path)
 {
     if (list >= 0) return;
-    if (texture < 0) texture = static_cast<int>(loadPngTexture(path));
-    list = static_cast<int>(glGenLists(1));
-    glNewList(list, GL_COMPILE);
+    if (texture < 0) texture = static_cast<int>(loadPictureTexture(path));
+    list = recordPictureList(static_cast<unsigned>(texture));
+}
+
+void drawTexturedUnitQuad(unsigned texture)
+{
     glBindTexture(GL_TEXTURE_2D, texture);
     glBegin(GL_QUADS);
-    glNormal3f(0, 0, 1);
     // Counter-clockwise as the camera sees it, with the picture's top row (t = 0) along the top edge.
     glTexCoord2f(0, 1);
     glVertex2f(-0.5f, -0.5f);
@@ -24,7 +26,6 @@ void makePictureList(int& list, int& texture, const char* path)
     glTexCoord2f(0, 0);
     glVertex2f(-0.5f, 0.5f);
     glEnd();
-    glEndList();
 }
 
 void loadPictureList(int& list, const char* path)
@@ -38,7 +39,7 @@ void drawPicture(int list, const Placement& placement)
     glPushMatrix();
     glTranslatef(placement.centreX, placement.centreY, 0);
     glScalef(placement.width, placement.height, 1);
-    glCallList(list);
+    callPictureList(list);
     glPopMatrix();
 }
 

@@ -4,6 +4,7 @@
 #include "audio/MusicPlayer.h"
 #include "gameplay/Creature.h"
 #include "gameplay/Stage.h"
+#include "platform/Platform.h"
 #include "presentation/FrameComposition.h"
 #include "presentation/PictureBank.h"
 #include "presentation/SplashScreens.h"
@@ -74,8 +75,8 @@ void Game::setup()
     SplashScreens::instance()->load();
     SplashScreens::instance()->setRect(75, 50, 0, -50);
     // Opening the sound device can take a tenth of a second, and nothing drawn waits for the music: it
-    // starts on a thread of its own while the pictures load.
-    musicStart = std::thread([] {
+    // starts beside the main thread (on a thread of its own where there are threads) as the pictures load.
+    musicStart = runAside([] {
         MusicPlayer::instance()->initialise();
         MusicPlayer::instance()->play("./audio/backgroundmusic.mp3");
     });

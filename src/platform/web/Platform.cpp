@@ -1,0 +1,94 @@
+// The browser's side of the platform: picture lists kept as texture names (WebGL has no display lists),
+// the light disc as a triangle fan (no GLU quadrics), pictures decoded by the browser, and no threads.
+#include "platform/Platform.h"
+
+#include "presentation/Picture.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <emscripten.h>
+#include <vector>
+
+namespace {
+
+// Lighting is never on, and the emulation's immediate mode would take one normal for a whole quad as part of
+// its first corner: the web's quads and disc carry none.
+// The texture of list n is textures[n - 1]: names start at 1, as OpenGL's do, and follow one another.
+std::vector<unsigned> textures;
+
+constexpr int discSlices = 40;
+
+// On the desktop texture 0, a picture that failed to load, has no image and leaves the quad in the current
+// colour. WebGL samples it as opaque black instead, and warns; one white texel, modulated by the colour,
+// draws what the desktop draws.
+unsigned blankTexture()
+{
+    static GLuint blank = 0;
+    if (blank) return blank;
+    const unsigned char white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &blank);
+    glBindTexture(GL_TEXTURE_2D, blank);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    return blank;
+}
+
+// The browser decoded the game's pictures while its data file loaded (pre.js); path as the game names it.
+EM_JS(int, hasDecodedPicture, (const char* path),
+      { return Module.decodedPicture(UTF8ToString(path)) ? 1 : 0; });
+
+// Fills the bound texture from the decoded picture, exactly as the file holds it: top row first, alpha
+// not premultiplied, no colour conversion.
+EM_JS(void, uploadDecodedPicture, (const char* path), {
+    GLctx.texImage2D(GLctx.TEXTURE_2D, 0, GLctx.RGBA, GLctx.RGBA, GLctx.UNSIGNED_BYTE,
+                     Module.decodedPicture(UTF8ToString(path)));
+});
+
+} // namespace
+
+int recordPictureList(unsigned texture)
+{
+    textures.push_back(texture ? texture : blankTexture());
+    return static_cast<int>(textures.size());
+}
+
+void callPictureList(int list)
+{
+    if (list >= 1 && list <= static_cast<int>(textures.size())) drawTexturedUnitQuad(textures[list - 1]);
+}
+
+void drawUnitDisc()
+{
+    // What gluDisk(0, 1, 40, 1) draws: a fan around the centre, counter-clockwise from +x, facing +z.
+    glBegin(GL_TRIANGLE_FAN);
+    glVertex2f(0, 0);
+    for (int slice = 0; slice <= discSlices; ++slice) {
+        const double angle = 2 * M_PI * (slice % discSlices) / discSlices;
+        glVertex2f(static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle)));
+    }
+    glEnd();
+}
+
+unsigned loadPictureTexture(const char* path)
+{
+    if (!hasDecodedPicture(path)) return 0;
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    // WebGL 1 samples a texture whose sides are not powers of two only when it is clamped to its edges
+    // and has no mipmaps; the edge texels then stand in for the desktop's border.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    uploadDecodedPicture(path);
+    return texture;
+}
+
+std::thread runAside(void (*work)())
+{
+    work();
+    return std::thread();
+}

@@ -1,0 +1,94 @@
+// The freeglut calls that emscripten's GLUT lacks, the GL calls its emulation complains of, and what closing
+// the window means in a page: the game ends, its frames and input stop, and the page is told.
+#include <GL/freeglut.h>
+
+#include <emscripten.h>
+
+namespace {
+
+void (*closeCallback)() = nullptr;
+void (*motionCallback)(int, int) = nullptr;
+void (*passiveMotionCallback)(int, int) = nullptr;
+bool ended = false;
+
+void noFrame() {}
+
+} // namespace
+
+extern "C" {
+
+// Holding a key down sends a stream of keydown events in a browser; the page drops the repeats while
+// this is on (see pre.js).
+void glutIgnoreKeyRepeat(int ignore)
+{
+    EM_ASM({ Module.ignoreKeyRepeat = $0 != 0; }, ignore);
+}
+
+void glutCloseFunc(void (*callback)())
+{
+    closeCallback = callback;
+}
+
+// emscripten's GLUT hands the motion callbacks the pointer's previous place, a whole jump behind for a
+// pointer that jumps; the page reports where it is now instead (pre.js), through duskmerePointerMoved.
+void glutMotionFunc(void (*callback)(int, int))
+{
+    motionCallback = callback;
+}
+
+void glutPassiveMotionFunc(void (*callback)(int, int))
+{
+    passiveMotionCallback = callback;
+}
+
+// The pointer at canvas pixel (x, y), with a button held or not.
+EMSCRIPTEN_KEEPALIVE void duskmerePointerMoved(int x, int y, int held)
+{
+    if (held && motionCallback) motionCallback(x, y);
+    if (!held && passiveMotionCallback) passiveMotionCallback(x, y);
+}
+
+// A page has no process to end; closing the window always ends the game.
+void glutSetOption(GLenum, int) {}
+
+int glutGetWindow()
+{
+    return ended ? 0 : 1;
+}
+
+// Replaces emscripten's, which would drop the GL context: the last frame stays on the canvas behind the
+// page's notice. A frame already asked of the browser finds a display function that draws nothing.
+void glutDestroyWindow(int)
+{
+    if (ended) return;
+    ended = true;
+    glutIdleFunc(nullptr);
+    glutDisplayFunc(noFrame);
+    glutReshapeFunc(nullptr);
+    glutMouseFunc(nullptr);
+    glutMotionFunc(nullptr);
+    glutPassiveMotionFunc(nullptr);
+    glutKeyboardFunc(nullptr);
+    glutKeyboardUpFunc(nullptr);
+    glutSpecialFunc(nullptr);
+    glutSpecialUpFunc(nullptr);
+    if (closeCallback) closeCallback();
+    EM_ASM({ Module.gameEnded(); });
+}
+
+// WebGL always corrects for perspective and has no flat shading, which the game's one-colour primitives do
+// not need; the emulation would complain of both.
+void glShadeModel(GLenum) {}
+void glHint(GLenum, GLenum) {}
+
+// Counts the frames shown, and when the first was, for the page's tests and benchmarks; the browser
+// presents the canvas itself.
+void glutSwapBuffers()
+{
+    EM_ASM({
+        Module.framesShown = (Module.framesShown || 0) + 1;
+        if (Module.framesShown == 1) Module.firstFrameMs = performance.now();
+    });
+}
+
+} // extern "C"

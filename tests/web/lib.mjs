@@ -1,0 +1,106 @@
+// Shared by the browser tests and the benchmark: a static server for a folder, Debian's headless Chromium
+// through puppeteer-core, the page's console held to silence, and PNG screenshots read as pixels.
+import http from 'node:http';
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import puppeteer from 'puppeteer-core';
+
+const types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.png': 'image/png'
+};
+
+// Serves root on a free port of 127.0.0.1; resolves to the server and its address.
+export async function serve(root) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    const file = path.join(root, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                              'Cache-Control': 'no-store' });
+    fs.createReadStream(file).pipe(response);
+  });
+  await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
+  return { server, address: `http://127.0.0.1:${server.address().port}/` };
+}
+
+// WebGL on the CPU, as the platform notes found it working here.
+export function launchChromium(moreArgs = []) {
+  return puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio', ...moreArgs],
+    defaultViewport: { width: 1024, height: 768 }
+  });
+}
+
+// The one message the page may print: emscripten's notice that it emulates the fixed-function pipeline.
+const knownNotice = /^WARNING: using emscripten GL (emulation|immediate mode emulation)/;
+
+// Collects every error and warning the page gives, every uncaught exception and every failed request.
+export function watchConsole(page) {
+  const complaints = [];
+  page.on('console', message => {
+    if ((message.type() === 'error' || message.type() === 'warn') && !knownNotice.test(message.text()))
+      complaints.push(`console ${message.type()}: ${message.text()}`);
+  });
+  page.on('pageerror', error => complaints.push(`uncaught: ${error.message}`));
+  page.on('requestfailed', request => complaints.push(`request failed: ${request.url()}`));
+  page.on('response', response => {
+    if (response.status() >= 400) complaints.push(`HTTP ${response.status()}: ${response.url()}`);
+  });
+  return complaints;
+}
+
+// A PNG as Chromium writes its screenshots (8-bit RGB or RGBA, not interlaced), as RGBA pixels.
+export function decodePng(buffer) {
+  let offset = 8;
+  let width = 0, height = 0, channels = 0;
+  const data = [];
+  while (offset < buffer.length) {
+    const length = buffer.readUInt32BE(offset);
+    const type = buffer.toString('ascii', offset + 4, offset + 8);
+    const body = buffer.subarray(offset + 8, offset + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      const colourType = body[9];
+      if (body[8] !== 8 || body[12] !== 0 || (colourType !== 2 && colourType !== 6))
+        throw new Error('unexpected screenshot format');
+      channels = colourType === 6 ? 4 : 3;
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    offset += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const rows = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= channels ? rows[y * stride + x - channels] : 0;
+      const b = y > 0 ? rows[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? rows[(y - 1) * stride + x - channels] : 0;
+      let value = line[x];
+      if (filter === 1) value += a;
+      else if (filter === 2) value += b;
+      else if (filter === 3) value += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        value += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      rows[y * stride + x] = value & 255;
+    }
+  }
+  const pixels = Buffer.alloc(width * height * 4, 255);
+  for (let i = 0; i < width * height; ++i)
+    for (let k = 0; k < channels; ++k) pixels[i * 4 + k] = rows[i * channels + k];
+  return { width, height, pixels };
+}

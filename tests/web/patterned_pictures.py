@@ -1,0 +1,16 @@
+"""Gives the title, instructions and first full stage of a flat test set two marks each: a grey ramp near the
+top right and a white square near the bottom left, away from the points the play-throughs look at, so that
+a frame set beside another shows any flip, shift, stretch or colour change. Usage: patterned_pictures.py DIR"""
+import sys
+
+from PIL import Image, ImageDraw
+
+folder = sys.argv[1]
+for name, colour in (("titlescreen", (255, 0, 0)), ("instructions", (0, 255, 0)), ("bg1-full", (0, 255, 255))):
+    picture = Image.new("RGB", (1024, 768), colour)
+    draw = ImageDraw.Draw(picture)
+    for x in range(200):
+        grey = x * 255 // 199
+        draw.line([(800 + x, 20), (800 + x, 119)], fill=(grey, grey, grey))
+    draw.rectangle([20, 650, 119, 749], fill=(255, 255, 255))
+    picture.save(f"{folder}/{name}.png")
