@@ -20,6 +20,7 @@ add_executable(duskmere
   src/presentation/Picture.cpp
   src/presentation/PictureBank.cpp
   src/presentation/SplashScreens.cpp
+  src/presentation/UnitQuad.cpp
   src/shell/Callbacks.cpp
   src/shell/Game.cpp
   src/shell/GameState.cpp

@@ -20,3 +20,7 @@ unsigned loadPictureTexture(const char* path);
 // Runs work beside the main thread where there are threads to run it on, else at once; join the result
 // when it is joinable.
 std::thread runAside(void (*work)());
+
+// Tells the desktop whose window this is: WM_CLASS ("duskmere", "Duskmere"), which the taskbar matches to
+// the menu entry, and the icons, on the X window whose GL context is current. A page has no such window.
+void identifyWindow();

@@ -17,9 +17,6 @@ constexpr Placement playfieldPlacement{0.0f, 37.5f, 100.0f, 75.0f};
 void makePictureList(int& list, int& texture, const char* path);
 // makePictureList with a texture of its own, read from path.
 void loadPictureList(int& list, const char* path);
-// Binds texture and draws the unit square, texture coordinates and corners only: what every picture list
-// holds, after the normal where the platform keeps one.
-void drawTexturedUnitQuad(unsigned texture);
 
 // Draws a picture list at a placement: push, translate, scale, call, pop.
 void drawPicture(int list, const Placement& placement);

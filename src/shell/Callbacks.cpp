@@ -1,11 +1,11 @@
 // The window toolkit's callbacks: each forwards one event to the game.
 #include "shell/Callbacks.h"
 
+#include "platform/Platform.h"
 #include "presentation/Camera.h"
 #include "shell/Game.h"
 #include "shell/PlayRules.h"
 #include "shell/PointerState.h"
-#include "shell/WindowIdentity.h"
 
 #include <GL/freeglut.h>
 

@@ -1,8 +1,8 @@
 // The desktop's side of the platform: OpenGL display lists, a GLU disc, libpng, and threads.
 #include "platform/Platform.h"
 
-#include "presentation/Picture.h"
 #include "presentation/PngTexture.h"
+#include "presentation/UnitQuad.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -2,7 +2,7 @@
 // the light disc as a triangle fan (no GLU quadrics), pictures decoded by the browser, and no threads.
 #include "platform/Platform.h"
 
-#include "presentation/Picture.h"
+#include "presentation/UnitQuad.h"
 
 #include <GL/gl.h>
 
@@ -92,3 +92,5 @@ std::thread runAside(void (*work)())
     work();
     return std::thread();
 }
+
+void identifyWindow() {}

@@ -1,6 +1,8 @@
 // Tells the desktop whose window this is: its class, which the taskbar matches to the menu entry, and its
 // icon.
-#include "shell/WindowIdentity.h"
+#include "platform/desktop/WindowIdentity.h"
+
+#include "platform/Platform.h"
 
 #include <GL/glx.h>
 #include <png.h>

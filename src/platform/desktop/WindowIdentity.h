@@ -1,5 +1,5 @@
-// Tells the desktop whose window this is: its class, which the taskbar matches to the menu entry, and its
-// icon.
+// The window's icons, built into the desktop game; identifyWindow (platform/Platform.h) hands them to the
+// desktop with the window's class.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +14,3 @@ struct EmbeddedPng {
 // that the window needs no file to show them.
 extern const EmbeddedPng windowIcons[];
 extern const std::size_t windowIconCount;
-
-// Sets WM_CLASS ("duskmere", "Duskmere") and _NET_WM_ICON on the X window whose GL context is current.
-// Nothing of the game depends on it: without an X window it does nothing.
-void identifyWindow();

@@ -1,5 +1,5 @@
 // Tests of what the game's window tells the desktop: its class and its icons, read back from the X server.
-#include "shell/WindowIdentity.h"
+#include "platform/desktop/WindowIdentity.h"
 
 #include "presentation/PngTexture.h"
 
