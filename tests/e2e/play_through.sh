@@ -53,28 +53,50 @@ if start_game; then
     click 1 300 300
     expect_colour "stage 2 starts veiled with the creature asleep" 5 5 0,0,0
 
-    # Asleep, the creature may have drifted onto this stage's light by itself, and begun its reveal.
-    wake_creature "stage 2's creature wakes onto its stage" '#8000ff' '#ff8000' '#0080ff'
-    click 3 512 384
-    expect_colour "stage 2 is fully revealed" 5 5 0,128,255
-    click 1 512 384
-    expect_colour "stage 3 starts veiled with the creature asleep" 5 5 0,0,0
-
-    # Revealed while the creature sleeps: the veil must hold. Its fade would begin 0.6 s into the reveal,
-    # and the game can be left only after 1.5 s, so the looks taken while pressing until the game ends see
-    # it; a press that came too early changes nothing, as stage 1 showed.
-    click 3 512 384
+    # Asleep, the creature may have drifted onto this stage's light by itself and begun its reveal. Behind
+    # the veil of a sleeping creature that reveal is seen by nobody, and once it has run 1.5 s the first
+    # press moves on to stage 3, whose creature the next presses then wake.
+    stage3_colours=('#ff0080' '#80ff00' '#00ff80')
+    wake_creature "stage 2's creature wakes onto its stage (or stage 3's, if stage 2 revealed itself)" \
+        '#8000ff' '#ff8000' '#0080ff' "${stage3_colours[@]}"
+    if disc_shows "${stage3_colours[@]}"; then
+        pass "stage 2 revealed itself under its sleeping creature, and a press moved on to stage 3"
+        click 3 512 384
+        expect_colour "stage 3 is fully revealed around its awake creature" 5 5 0,255,128
+        watch_veil=false
+    else
+        click 3 512 384
+        expect_colour "stage 2 is fully revealed" 5 5 0,128,255
+        click 1 512 384
+        expect_colour "stage 3 starts veiled with the creature asleep" 5 5 0,0,0
+        # Revealed while the creature sleeps, the veil must hold. Its fade would begin 0.6 s into the
+        # reveal, and the game can be left only after 1.5 s, so the looks taken while pressing until the
+        # game ends see it.
+        click 3 512 384
+        watch_veil=true
+    fi
+    # A press that comes before the reveal has run 1.5 s changes nothing, as stage 1 showed. The presses
+    # go to the corner farthest from the creature, which wanders only near where it was put: a press on a
+    # sleeping creature would wake it, and its light would then open the veil.
+    shot
+    read -r cx cy < <(find_creature)
+    press_x=$((cx < 512 ? 974 : 50))
+    press_y=$((cy < 384 ? 718 : 50))
     veil_seen=""
     deadline=$((SECONDS + screen_deadline))
     while kill -0 "$game_pid" 2>/dev/null && ((SECONDS < deadline)); do
-        shot
-        colour=$(colour_at 5 5)
-        kill -0 "$game_pid" 2>/dev/null && [[ $colour != 0,0,0 ]] && veil_seen+=" $colour"
-        click 1 512 384
+        if $watch_veil; then
+            shot
+            colour=$(colour_at 5 5)
+            kill -0 "$game_pid" 2>/dev/null && [[ $colour != 0,0,0 ]] && veil_seen+=" $colour"
+        fi
+        click 1 "$press_x" "$press_y"
         sleep 0.5
     done
-    [[ -z "$veil_seen" ]] && pass "stage 3 stays veiled while the creature sleeps" ||
-        fail "stage 3 showed through the veil of a sleeping creature:$veil_seen"
+    if $watch_veil; then
+        [[ -z "$veil_seen" ]] && pass "stage 3 stays veiled while the creature sleeps" ||
+            fail "stage 3 showed through the veil of a sleeping creature:$veil_seen"
+    fi
     expect_exit "a press after stage 3's reveal ends the game" 0
 fi
 
