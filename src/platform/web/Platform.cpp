@@ -38,7 +38,7 @@ unsigned blankTexture()
 
 // Pictures come in while the game runs (pre.js): the first before the game starts, the others one after
 // another behind it. A texture is filled from its picture only when it is first drawn, or in a frame after
-// the first once its picture is in (fillOneTexture), so that no one frame uploads them all.
+// the first once its picture is in (duskmereAfterFrame), so that no one frame uploads them all.
 enum PictureState { neverDecoded = 0, decoding = 1, decoded = 2 };
 
 // path as the game names it.

@@ -88,8 +88,10 @@ void glutSwapBuffers()
 {
     EM_ASM({
         Module.framesShown = (Module.framesShown || 0) + 1;
-        if (Module.framesShown == 1) Module.firstFrameMs = performance.now();
-        else if (Module._duskmereAfterFrame) Module._duskmereAfterFrame();
+        if (Module.framesShown == 1)
+            Module.firstFrameMs = performance.now();
+        else if (Module._duskmereAfterFrame)
+            Module._duskmereAfterFrame();
     });
 }
 
