@@ -4,7 +4,8 @@
 // flat colours, so screenshots tell the layers apart. Every wait is for something seen, with a deadline
 // that names what it waited for. Saves the title, instructions and revealed first stage as web-*.png.
 // With the damaged site, whose title picture is damaged, whose instructions and music are missing, the game
-// draws plain white screens where the pictures would be and plays in silence.
+// draws plain white screens where the pictures would be and plays in silence. Pictures decoded late are
+// left out until they come, and then shown.
 // Usage: node play_through.mjs SITE-DIR DAMAGED-SITE-DIR OUT-DIR
 import fs from 'node:fs';
 import path from 'node:path';
@@ -299,8 +300,44 @@ async function damagedFiles() {
   await page.close();
 }
 
+// Only the title holds up the first frame; the other pictures are decoded while the game runs. Here they
+// are held back until the instructions are due: the game leaves them out meanwhile (an unfilled texture
+// would draw black), and fills them in once they come, where a picture taken for damaged would stay white.
+async function latePictures() {
+  console.log('# Pictures decoded late');
+  page = await browser.newPage();
+  await page.setViewport({ width: 1024, height: 768 });
+  complaints = watchConsole(page);
+  await page.evaluateOnNewDocument(() => {
+    const decode = window.createImageBitmap;
+    let calls = 0;
+    const held = new Promise(resolve => { window.releasePictures = resolve; });
+    window.createImageBitmap = (...args) => (++calls === 1 ? decode(...args) : held.then(() => decode(...args)));
+  });
+  await page.goto(address);
+  canvas = await page.$('#canvas');
+  await page.evaluate(() => { document.getElementById('fullscreen').style.visibility = 'hidden'; });
+  await page.waitForFunction(() => window.Module && Module.framesShown > 0, { timeout: screenDeadline * 1000 });
+  await expectColour('the title shows with the other pictures still to come', 512, 384, '#ff0000');
+  await press('left', 512, 384);
+  const from = await framesShown();
+  await page.waitForFunction(from => Module.framesShown > from + 10, { timeout: screenDeadline * 1000 }, from);
+  const waiting = await page.evaluate(() => Module.pictureState('./images/instructions.png'));
+  const meanwhile = colourAt(await shot(), 512, 384);
+  check(waiting === 1 && same(meanwhile, hex('#ffffff')),
+        'instructions still being decoded are left out: the splash background shows',
+        `state ${waiting}, colour ${meanwhile} at (512, 384)`);
+  await page.evaluate(() => window.releasePictures());
+  await expectColour('the instructions show once decoded', 512, 384, '#00ff00');
+  await press('left', 512, 384);
+  await expectColour('play starts under the veil', 40, 40, '#000000');
+  await wakeCreature("the creature's disc shows the dark stage", ['#0000ff']);
+  expectQuiet('with pictures decoded late');
+  await page.close();
+}
+
 // DUSKMERE_WEB_PARTS=smallerWindow,... runs only those parts, while working on them.
-const parts = { wholeGame, damagedFiles, smallerWindow, withoutWebGl };
+const parts = { wholeGame, latePictures, damagedFiles, smallerWindow, withoutWebGl };
 const chosen = process.env.DUSKMERE_WEB_PARTS ? process.env.DUSKMERE_WEB_PARTS.split(',') : Object.keys(parts);
 try {
   fs.mkdirSync(out, { recursive: true });

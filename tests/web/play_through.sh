@@ -27,13 +27,20 @@ site() { # DIR PRELOAD...
         --js-output=duskmere-data.js >/dev/null 2>"$work/packager.txt") && pass "$dir's data file is packed" ||
         fail "packing $dir: $(head -c 500 "$work/packager.txt")"
 }
-site site "$work/images@/images" "$work/audio@/audio"
+# The pictures go in as make web packs them: lossless WebP, or as they are where cwebp cannot read them.
+pack() { # PICTURES-DIR OUT-DIR
+    "$here/../../src/platform/web/pack_pictures.sh" "$1" "$2" && pass "$1 packed for the page" ||
+        fail "packing $1 for the page"
+}
+pack images packed-images
+site site "$work/packed-images@/images" "$work/audio@/audio"
 # The same pictures but a damaged title and no instructions, and no music.
 cp -r images damaged-images
 head -c 300 images/titlescreen.png >damaged-images/titlescreen.png
 head -c 3000 /dev/urandom >>damaged-images/titlescreen.png
 rm damaged-images/instructions.png
-site damaged-site "$work/damaged-images@/images"
+pack damaged-images packed-damaged-images
+site damaged-site "$work/packed-damaged-images@/images"
 
 echo "# The desktop game's frames"
 window_frame() { convert "$work/shot.png" -crop "1024x768+$window_x+$window_y" +repage "$work/$1"; }

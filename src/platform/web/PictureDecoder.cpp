@@ -1,5 +1,5 @@
-// PictureDecoder in a page: the browser has decoded every picture while the data file loaded, before the
-// game started, so there is nothing to decode ahead and nothing to take.
+// PictureDecoder in a page: the browser decodes the pictures itself (pre.js), and the platform fills their
+// textures as they come, so there is nothing to decode ahead and nothing to take.
 #include "presentation/PictureDecoder.h"
 
 PictureDecoder* PictureDecoder::instance()

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <emscripten.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -35,9 +36,13 @@ unsigned blankTexture()
     return blank;
 }
 
-// The browser decoded the game's pictures while its data file loaded (pre.js); path as the game names it.
-EM_JS(int, hasDecodedPicture, (const char* path),
-      { return Module.decodedPicture(UTF8ToString(path)) ? 1 : 0; });
+// Pictures come in while the game runs (pre.js): the first before the game starts, the others one after
+// another behind it. A texture is filled from its picture only when it is first drawn, or in a frame after
+// the first once its picture is in (duskmereAfterFrame), so that no one frame uploads them all.
+enum PictureState { neverDecoded = 0, decoding = 1, decoded = 2 };
+
+// path as the game names it.
+EM_JS(int, pictureState, (const char* path), { return Module.pictureState(UTF8ToString(path)); });
 
 // Fills the bound texture from the decoded picture, exactly as the file holds it: top row first, alpha
 // not premultiplied, no colour conversion.
@@ -46,7 +51,52 @@ EM_JS(void, uploadDecodedPicture, (const char* path), {
                      Module.decodedPicture(UTF8ToString(path)));
 });
 
+struct UnfilledTexture {
+    unsigned texture;
+    std::string path;
+};
+// In the order the game loaded them, which is the order their pictures are decoded in.
+std::vector<UnfilledTexture> unfilled;
+
+// Fills the texture from its picture when the picture is in: true once it is filled. A picture that turned
+// out damaged fills it with one white texel, drawing what texture 0 draws on the desktop.
+bool fill(const UnfilledTexture& entry)
+{
+    const int state = pictureState(entry.path.c_str());
+    if (state == decoding) return false;
+    glBindTexture(GL_TEXTURE_2D, entry.texture);
+    if (state == decoded) {
+        uploadDecodedPicture(entry.path.c_str());
+    } else {
+        const unsigned char white[4] = {255, 255, 255, 255};
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    }
+    return true;
+}
+
+// False while the texture waits for a picture still being decoded; fills it first if its picture is in.
+bool readyToDraw(unsigned texture)
+{
+    for (auto entry = unfilled.begin(); entry != unfilled.end(); ++entry) {
+        if (entry->texture != texture) continue;
+        if (!fill(*entry)) return false;
+        unfilled.erase(entry);
+        return true;
+    }
+    return true;
+}
+
 } // namespace
+
+// Called by the page after each frame shown (Toolkit.cpp): fills the first texture whose picture is in.
+extern "C" EMSCRIPTEN_KEEPALIVE void duskmereAfterFrame()
+{
+    for (auto entry = unfilled.begin(); entry != unfilled.end(); ++entry) {
+        if (!fill(*entry)) continue;
+        unfilled.erase(entry);
+        return;
+    }
+}
 
 int recordPictureList(unsigned texture)
 {
@@ -56,7 +106,9 @@ int recordPictureList(unsigned texture)
 
 void callPictureList(int list)
 {
-    if (list >= 1 && list <= static_cast<int>(textures.size())) drawTexturedUnitQuad(textures[list - 1]);
+    // A picture still being decoded is left out of the frame until it is in.
+    if (list < 1 || list > static_cast<int>(textures.size()) || !readyToDraw(textures[list - 1])) return;
+    drawTexturedUnitQuad(textures[list - 1]);
 }
 
 void drawUnitDisc()
@@ -73,7 +125,7 @@ void drawUnitDisc()
 
 unsigned loadPictureTexture(const char* path)
 {
-    if (!hasDecodedPicture(path)) return 0;
+    if (pictureState(path) == neverDecoded) return 0;
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -83,7 +135,7 @@ unsigned loadPictureTexture(const char* path)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    uploadDecodedPicture(path);
+    unfilled.push_back({texture, path});
     return texture;
 }
 

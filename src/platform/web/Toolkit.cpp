@@ -82,12 +82,16 @@ void glShadeModel(GLenum) {}
 void glHint(GLenum, GLenum) {}
 
 // Counts the frames shown, and when the first was, for the page's tests and benchmarks; the browser
-// presents the canvas itself.
+// presents the canvas itself. After each frame but the first, which nothing should hold back, the game
+// (Platform.cpp; not a bare page) fills one more texture whose picture has come in.
 void glutSwapBuffers()
 {
     EM_ASM({
         Module.framesShown = (Module.framesShown || 0) + 1;
-        if (Module.framesShown == 1) Module.firstFrameMs = performance.now();
+        if (Module.framesShown == 1)
+            Module.firstFrameMs = performance.now();
+        else if (Module._duskmereAfterFrame)
+            Module._duskmereAfterFrame();
     });
 }
 

@@ -1,6 +1,6 @@
 // The browser's side of the game's files and sound, run before the game starts: the pictures are decoded
-// by the browser while the data file loads, and the music is decoded beside them and loops in WebAudio
-// from the player's first press.
+// by the browser as the data file comes in and while the game runs, and the music is decoded after the
+// first frames and loops in WebAudio from the player's first press.
 
 // As the game names its files ("./images/x.png"), as the data file holds them ("/images/x.png").
 function duskmerePath(path) {
@@ -10,16 +10,50 @@ function duskmerePath(path) {
 var duskmerePictures = {};
 var duskmereMusic = {};
 
+// The pictures are decoded one after another in the order the game loads them (Module.pictureOrder, made at
+// build time from the game's table of picture files), so that each comes as early as it can. Only the first,
+// all that the first frame shows, holds up the start; the others are decoded while the game runs, and the
+// game fills their textures as they come (Platform.cpp). A picture the browser cannot decode is left out, as
+// a missing one is: the game draws it as a plain quad.
+var duskmereDecoding = {};
+var duskmereNextDecode = Promise.resolve();
+function duskmereDecode(name, bytes) {
+  var decoded = duskmereNextDecode.then(function () {
+    return createImageBitmap(new Blob([bytes]),
+      { premultiplyAlpha: 'none', colorSpaceConversion: 'none', imageOrientation: 'none' });
+  }).then(function (bitmap) { duskmerePictures[name] = bitmap; }, function () {})
+    .then(function () { delete duskmereDecoding[name]; });
+  duskmereDecoding[name] = true;
+  duskmereNextDecode = decoded;
+  return decoded;
+}
+
+// The packer hands every file over in one go, in its own order; they are decoded in the game's once it has.
+var duskmerePictureBytes = null;
+function duskmereDecodeInGameOrder() {
+  var order = Module['pictureOrder'].map(duskmerePath);
+  Object.keys(duskmerePictureBytes).forEach(function (name) { if (order.indexOf(name) < 0) order.push(name); });
+  order.forEach(function (name) {
+    if (name in duskmerePictureBytes && name !== order[0]) duskmereDecode(name, duskmerePictureBytes[name]);
+  });
+  duskmerePictureBytes = null;
+}
+
 Module['preloadPlugins'] = Module['preloadPlugins'] || [];
-// A picture the browser cannot decode is left out, as a missing one is: the game draws it as a plain quad.
-// Either way the file counts as loaded, so that one bad picture never holds up the game.
 Module['preloadPlugins'].push({
   'canHandle': function (name) { return /\.png$/i.test(name); },
   'handle': function (bytes, name, onload) {
-    createImageBitmap(new Blob([bytes], { type: 'image/png' }),
-      { premultiplyAlpha: 'none', colorSpaceConversion: 'none', imageOrientation: 'none' })
-      .then(function (bitmap) { duskmerePictures[name] = bitmap; }, function () {})
-      .then(function () { onload(bytes); });
+    if (!duskmerePictureBytes) {
+      duskmerePictureBytes = {};
+      Promise.resolve().then(duskmereDecodeInGameOrder);
+    }
+    if (name === duskmerePath(Module['pictureOrder'][0])) {
+      duskmereDecode(name, bytes).then(function () { onload(bytes); });
+    } else {
+      duskmerePictureBytes[name] = bytes;
+      duskmereDecoding[name] = true;
+      onload(bytes);
+    }
   }
 });
 // The music waits for the game: it is decoded once the first frames are shown (loopMusic), since on two
@@ -31,6 +65,13 @@ Module['preloadPlugins'].push({
     onload(bytes);
   }
 });
+
+// 2 when the picture at path (as the game names it) is decoded, 1 while it is being decoded, 0 when it never
+// will be: missing, or not a picture the browser can read.
+Module['pictureState'] = function (path) {
+  var name = duskmerePath(path);
+  return duskmerePictures[name] ? 2 : duskmereDecoding[name] ? 1 : 0;
+};
 
 Module['decodedPicture'] = function (path) {
   return duskmerePictures[duskmerePath(path)];
