@@ -7,25 +7,11 @@ string(REGEX REPLACE "^duskmere \\(([^)]+)\\).*" "\\1" DUSKMERE_VERSION "${newes
 
 # The same game code as the desktop's; only src/platform/web stands in for the desktop's libraries.
 add_executable(duskmere
-  src/gameplay/Creature.cpp
-  src/gameplay/Geometry.cpp
-  src/gameplay/Random.cpp
-  src/gameplay/Stage.cpp
+  ${DUSKMERE_GAME_SOURCES}
   src/platform/web/MusicPlayer.cpp
   src/platform/web/PictureDecoder.cpp
   src/platform/web/Platform.cpp
   src/platform/web/Toolkit.cpp
-  src/presentation/Camera.cpp
-  src/presentation/FrameComposition.cpp
-  src/presentation/Picture.cpp
-  src/presentation/PictureBank.cpp
-  src/presentation/SplashScreens.cpp
-  src/presentation/UnitQuad.cpp
-  src/shell/Callbacks.cpp
-  src/shell/Game.cpp
-  src/shell/GameState.cpp
-  src/shell/PlayRules.cpp
-  src/shell/PointerState.cpp
   src/shell/main.cpp
 )
 target_include_directories(duskmere PRIVATE src src/platform/web/include)
