@@ -13,8 +13,6 @@
 
 namespace {
 
-// Lighting is never on, and the emulation's immediate mode would take one normal for a whole quad as part of
-// its first corner: the web's quads and disc carry none.
 // The texture of list n is textures[n - 1]: names start at 1, as OpenGL's do, and follow one another.
 std::vector<unsigned> textures;
 
@@ -23,16 +21,21 @@ constexpr int discSlices = 40;
 // On the desktop texture 0, a picture that failed to load, has no image and leaves the quad in the current
 // colour. WebGL samples it as opaque black instead, and warns; one white texel, modulated by the colour,
 // draws what the desktop draws.
+void fillWithWhiteTexel()
+{
+    const unsigned char white[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+}
+
 unsigned blankTexture()
 {
     static GLuint blank = 0;
     if (blank) return blank;
-    const unsigned char white[4] = {255, 255, 255, 255};
     glGenTextures(1, &blank);
     glBindTexture(GL_TEXTURE_2D, blank);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    fillWithWhiteTexel();
     return blank;
 }
 
@@ -65,12 +68,10 @@ bool fill(const UnfilledTexture& entry)
     const int state = pictureState(entry.path.c_str());
     if (state == decoding) return false;
     glBindTexture(GL_TEXTURE_2D, entry.texture);
-    if (state == decoded) {
+    if (state == decoded)
         uploadDecodedPicture(entry.path.c_str());
-    } else {
-        const unsigned char white[4] = {255, 255, 255, 255};
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    }
+    else
+        fillWithWhiteTexel();
     return true;
 }
 
@@ -98,6 +99,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void duskmereAfterFrame()
     }
 }
 
+// Lighting is never on, and the emulation's immediate mode would take one normal for a whole quad as part of
+// its first corner: the web's quads and disc carry none.
 int recordPictureList(unsigned texture)
 {
     textures.push_back(texture ? texture : blankTexture());
