@@ -1,6 +1,8 @@
-"""Gives the title, instructions and first full stage of a flat test set two marks each: a grey ramp near the
-top right and a white square near the bottom left, away from the points the play-throughs look at, so that
-a frame set beside another shows any flip, shift, stretch or colour change. Usage: patterned_pictures.py DIR"""
+"""Gives the title, instructions and first full stage of a flat test set three marks each: a grey ramp near the
+top right, a white square near the bottom left and a one-pixel checkerboard beside it, away from the points the
+play-throughs look at, so that a frame set beside another shows any flip, shift, stretch or colour change.
+The checkerboard turns grey under any blur and inverts under a one-pixel shift, so it also shows whether two
+ways of sampling a picture drawn texel for pixel agree. Usage: patterned_pictures.py DIR"""
 import sys
 
 from PIL import Image, ImageDraw
@@ -13,4 +15,7 @@ for name, colour in (("titlescreen", (255, 0, 0)), ("instructions", (0, 255, 0))
         grey = x * 255 // 199
         draw.line([(800 + x, 20), (800 + x, 119)], fill=(grey, grey, grey))
     draw.rectangle([20, 650, 119, 749], fill=(255, 255, 255))
+    for y in range(650, 714):
+        for x in range(400 + y % 2, 464, 2):
+            picture.putpixel((x, y), (0, 0, 0))
     picture.save(f"{folder}/{name}.png")

@@ -1,8 +1,9 @@
 // Plays the browser build in headless Chromium as a person would: the page, the title, the instructions,
 // all three stages (the sleeping creature found and woken, its light disc, a right-click reveal), the end,
-// playing again, Escape, and a smaller window whose clicks still land where they look. The pictures are
-// flat colours, so screenshots tell the layers apart. Every wait is for something seen, with a deadline
-// that names what it waited for. Saves the title, instructions and revealed first stage as web-*.png.
+// playing again, Escape, a held key taken as one press, and a smaller window whose clicks still land where
+// they look. The pictures are flat colours, so screenshots tell the layers apart. Every wait is for something
+// seen, with a deadline that names what it waited for. Saves the title, instructions and revealed first stage
+// as web-*.png.
 // With the damaged site, whose title picture is damaged, whose instructions and music are missing, the game
 // draws plain white screens where the pictures would be and plays in silence. Pictures decoded late are
 // left out until they come, and then shown.
@@ -157,6 +158,30 @@ function expectQuiet(what) {
   complaints.length = 0;
 }
 
+// The brightest channel of any pixel: under the black veil of the flat pictures, the sleeping creature's,
+// whose sprites are drawn more opaque the more it glows.
+function brightest(image) {
+  let most = 0;
+  for (let i = 0; i < image.pixels.length; i += 4)
+    most = Math.max(most, image.pixels[i], image.pixels[i + 1], image.pixels[i + 2]);
+  return most;
+}
+// A key held down repeats in a browser; the game takes it as one press. Up held through nine repeats raises
+// the sleeping creature's glow from 0 by one step, 0.1, and its brightest sprite from 0.06 opaque to 0.13;
+// a second step would make it 0.2, and ten steps fully opaque.
+async function heldKeyStepsOnce() {
+  await nextFrame();
+  const before = brightest(await shot());
+  for (let i = 0; i < 10; ++i) await page.keyboard.down('ArrowUp');
+  await page.keyboard.up('ArrowUp');
+  await nextFrame();
+  await nextFrame();
+  const after = brightest(await shot());
+  check(after > before && after < 3 * before, 'a held arrow key raises the glow by one step',
+        `the brightest pixel went from ${before} to ${after}`);
+  await page.keyboard.press('ArrowDown');
+}
+
 async function wholeGame() {
   console.log('# The page');
   await startGame();
@@ -190,6 +215,7 @@ async function wholeGame() {
   await shot('web-instructions.png');
   await press('left', 512, 384);
   await expectColour('play starts under the veil', 40, 40, '#000000');
+  await heldKeyStepsOnce();
 
   // Sent down and to the right, away from the stage's light up on the left, so that it cannot find it by
   // chance and start the reveal before the right press.
