@@ -9,6 +9,7 @@ import { serve, launchChromium } from '../../tests/web/lib.mjs';
 
 const build = path.resolve(process.argv[2] || 'build-web');
 const starts = Number(process.env.BENCH_STARTS || 5);
+const slices = 6;
 const download = ['index.html', 'duskmere-data.js', 'duskmere.js', 'duskmere.wasm', 'duskmere.data'];
 const kb = bytes => `${(bytes / 1000).toFixed(0)} kB`;
 
@@ -51,11 +52,16 @@ try {
   await tab.waitForFunction(() => window.Module && Module.framesShown > 0, { timeout: 60000 });
   await tab.mouse.click(512, 384);
   await tab.mouse.click(512, 384);
-  const rate = await tab.evaluate(() => new Promise(resolve => {
-    const from = Module.framesShown, start = performance.now();
-    setTimeout(() => resolve((Module.framesShown - from) * 1000 / (performance.now() - start)), 5000);
-  }));
-  console.log(`frames in play (asleep, veiled): ${rate.toFixed(1)} per second`);
+  // In slices, for the music is decoded and the last pictures uploaded in the first seconds of play.
+  const rates = [];
+  for (let i = 0; i < slices; ++i) {
+    rates.push(await tab.evaluate(() => new Promise(resolve => {
+      const from = Module.framesShown, start = performance.now();
+      setTimeout(() => resolve((Module.framesShown - from) * 1000 / (performance.now() - start)), 2000);
+    })));
+  }
+  console.log(`frames in play (asleep, veiled), median of ${slices} slices of 2 s: ${median(rates).toFixed(1)} per ` +
+              `second (${rates.map(v => v.toFixed(1)).join(', ')})`);
 } finally {
   await browser.close();
   server.close();
