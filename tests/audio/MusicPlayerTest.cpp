@@ -1,8 +1,12 @@
-// Tests of the music player: a file loops for ever, and a missing device or bad file means silence.
+// Tests of the music player: a file loops for ever, a missing device or bad file means silence, and close
+// gives the device back.
 #include "audio/MusicPlayer.h"
 
 #include "support/DiskAudio.h"
 #include "support/FolderTest.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <gtest/gtest.h>
 
@@ -112,4 +116,24 @@ TEST_F(MusicPlayerTest, AFileLoopsForEverAndBadFilesMeanSilence)
         if (std::abs(sample) > 1000) ++loud;
     // Far more of the tone was heard than one pass holds: it started again at its end.
     EXPECT_GT(loud, static_cast<long>(4 * toneSeconds * rate * 2 * 0.5));
+}
+
+// Closing gives the sound system back: the device is closed and the audio subsystem stopped, so that nothing
+// of it runs on once the game is gone, and the player opens it again as the first time.
+TEST_F(MusicPlayerTest, CloseShutsTheDeviceAndItOpensAgain)
+{
+    const DiskAudio disk(folder);
+    MusicPlayer* player = MusicPlayer::instance();
+    for (const char* time : {"first", "second"}) {
+        player->initialise();
+        ASSERT_TRUE(player->deviceOpen()) << time;
+        EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 1)
+            << "the device is open once, the " << time << " time";
+        player->close();
+        EXPECT_FALSE(player->deviceOpen()) << time;
+        EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0)
+            << "the device stays open after close, the " << time << " time";
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u)
+            << "the audio subsystem runs on after close, the " << time << " time";
+    }
 }
