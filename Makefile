@@ -1,15 +1,21 @@
 # Duskmere: `make run` plays the game, `make test` runs every test; both install what is missing first.
 BUILD_DIR := build
+# make web: the game for browsers, built by emscripten in a folder of its own; make serve shows it here.
+WEB_DIR := build-web
 # -noreset: Xvfb would otherwise reset whenever its last client leaves, and refuse the next one meanwhile.
 XVFB := xvfb-run -a -s "-screen 0 1280x1024x24 -noreset"
-CMAKE_OPTIONS :=
+# The desktop build's tests play the browser build too, from the folder make web builds.
+CMAKE_OPTIONS := -DDUSKMERE_WEB_DIR=$(abspath $(WEB_DIR))
 CTEST_SELECT :=
+WEB_FOR_TEST := web-build
 # make test SANITIZE=1: the game's code and its tests built with AddressSanitizer and
-# UndefinedBehaviorSanitizer, in a build of their own; the art and package checks test no compiled code.
+# UndefinedBehaviorSanitizer, in a build of their own; the art and package checks test no compiled code, and
+# the browser runs none of it.
 ifeq ($(SANITIZE),1)
 BUILD_DIR := build-sanitize
 CMAKE_OPTIONS := -DDUSKMERE_SANITIZE=ON
 CTEST_SELECT := -LE "assets|package|web"
+WEB_FOR_TEST :=
 endif
 # No session bus here: without an address, D-Bus (which SDL starts with its audio) forks to look for one, and
 # a child forked while the sanitizers hold their allocator's lock hangs before it can exec.
@@ -19,37 +25,42 @@ FUZZ_DIR := build-fuzz
 FUZZ_SECONDS := 300
 # What `make deps` installs: everything the tests need, unless a target asks only for playing.
 DEPS_FOR := test
-# The tests are built unless only playing; a build with them fails without GoogleTest.
-BUILD_TESTS := ON
-# make web: the game for browsers, built by emscripten in a folder of its own; make serve shows it here.
-WEB_DIR := build-web
 # Debian's emscripten needs Debian's node modules, whichever node comes first on PATH.
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 SERVE_PORT := 8000
 # Where `make install` puts the game; DESTDIR, when given, is put in front of it.
 PREFIX := /usr/local
 
-.PHONY: deps build run test stress-test install package bench bench-web fuzz web web-build serve
+.PHONY: deps configure configure-tests build run test stress-test install package bench bench-web fuzz web \
+	web-build serve
 # Each target's steps run in the order written: install, then build, then use.
 .NOTPARALLEL:
 
 deps:
 	tools/install-deps.sh $(DEPS_FOR)
 
-build:
-	cmake -S . -B $(BUILD_DIR) -DDUSKMERE_TESTS=$(BUILD_TESTS) $(CMAKE_OPTIONS)
+# Configured once, with the tests wherever GoogleTest is installed; every target builds in the same
+# configuration, and a build re-runs CMake only when something CMake reads has changed.
+configure:
+	[ -f $(BUILD_DIR)/CMakeCache.txt ] || cmake -S . -B $(BUILD_DIR) $(CMAKE_OPTIONS)
+
+# A build configured before GoogleTest was installed (make run on a fresh machine) looks for it again.
+configure-tests: configure
+	[ -f $(BUILD_DIR)/tests/CTestTestfile.cmake ] || cmake $(BUILD_DIR)
+
+build: configure
 	cmake --build $(BUILD_DIR) -j 2
 
 run: DEPS_FOR := run
-run: BUILD_TESTS := OFF
-run: deps build
+run: deps configure
+	cmake --build $(BUILD_DIR) -j 2 --target duskmere
 	./$(BUILD_DIR)/duskmere
 
-test: deps build web-build
+test: deps configure-tests build $(WEB_FOR_TEST)
 	$(XVFB) $(CTEST)
 
 # The whole suite five times over while two busy loops hold both cores; stops at the first failure.
-stress-test: deps build web-build
+stress-test: deps configure-tests build $(WEB_FOR_TEST)
 	tools/stress-test.sh $(XVFB) $(CTEST)
 
 # build-web/: index.html, duskmere.js, duskmere.wasm, duskmere.data (the pictures and the music) and
@@ -73,13 +84,11 @@ serve: web
 	/usr/bin/python3 -m http.server $(SERVE_PORT) --bind 127.0.0.1 --directory $(WEB_DIR)
 
 install: DEPS_FOR := run
-install: BUILD_TESTS := OFF
 install: deps build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 
 # build/duskmere_<version>_<arch>.deb, through CPack.
 package: DEPS_FOR := package
-package: BUILD_TESTS := OFF
 package: deps build
 	cmake --build $(BUILD_DIR) --target package
 
@@ -92,4 +101,4 @@ fuzz: DEPS_FOR := fuzz
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DDUSKMERE_TESTS=OFF -DDUSKMERE_SANITIZE=ON -DDUSKMERE_FUZZ=ON
 	cmake --build $(FUZZ_DIR) -j 2 --target png_loader_fuzz
-	$(XVFB) tests/fuzz/run_fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+	$(XVFB) tests/platform/desktop/fuzz/run_fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)

@@ -1,9 +1,15 @@
-// The bare program the game is measured against: the game's window, and each frame a clear, LAYERS
-// full-window textured layers through the game's camera (none by default), and a swap.
+// The bare program the game is measured against: the game's window, drawing state and camera, and each
+// frame a clear, LAYERS full-window textured layers (none by default), and a swap. Its window, state,
+// textures and layers are made by the game's own code, so that the two cannot drift apart.
 // Usage: bare_reference [LAYERS]
+#include "platform/Pictures.h"
+#include "presentation/Camera.h"
+#include "presentation/DrawingState.h"
+#include "presentation/Picture.h"
+#include "shell/Callbacks.h"
+
 #include <GL/freeglut.h>
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,15 +17,15 @@
 
 namespace {
 
-constexpr int width = 1024;
-constexpr int height = 768;
+constexpr int width = Camera::windowWidth;
+constexpr int height = Camera::windowHeight;
 
-std::vector<GLuint> layers;
+std::vector<int> layers;
 bool firstFrameShown = false;
 
 // A picture of its own for each layer, made in memory: opaque like the game's stage pictures, and
-// uploaded the way the game's loader does, RGBA without mipmaps.
-GLuint makeLayer(int index)
+// uploaded the way the game's loader does, RGBA without mipmaps, as a list like the game's.
+int makeLayer(int index)
 {
     std::vector<unsigned char> pixels(std::size_t(width) * height * 4);
     for (int y = 0; y < height; ++y) {
@@ -31,51 +37,21 @@ GLuint makeLayer(int index)
             texel[3] = 255;
         }
     }
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const unsigned texture = newPictureTexture();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return texture;
+    return recordPictureList(texture);
 }
 
-// The playfield, x -50..50 and y 0..75 at z 0, which the camera fits to the window.
-void drawLayer(GLuint texture)
-{
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 1);
-    glVertex2f(-50, 0);
-    glTexCoord2f(1, 1);
-    glVertex2f(50, 0);
-    glTexCoord2f(1, 0);
-    glVertex2f(50, 75);
-    glTexCoord2f(0, 0);
-    glVertex2f(-50, 75);
-    glEnd();
-}
-
-void onDisplay()
+void drawBareFrame()
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (!layers.empty()) {
-        glLoadIdentity();
-        glTranslatef(0, -37.5f, -37.5f);
+        Camera::instance()->apply();
         // Blended and alpha-tested, as the game draws every layer of a stage.
-        glEnable(GL_TEXTURE_2D);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_ALPHA_TEST);
-        glAlphaFunc(GL_GREATER, 0);
-        glColor4f(1, 1, 1, 1);
-        for (const GLuint texture : layers)
-            drawLayer(texture);
-        glDisable(GL_ALPHA_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_TEXTURE_2D);
+        beginBlendedPictures(1);
+        for (const int list : layers)
+            drawPicture(list, playfieldPlacement);
+        endBlendedPictures();
     }
     glutSwapBuffers();
     // Said after the first frame, so that saying it costs the first frame nothing.
@@ -86,46 +62,20 @@ void onDisplay()
     }
 }
 
-void onReshape(int w, int h)
-{
-    glViewport(0, 0, w, h);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(90, 4.0 / 3.0, 0.001, 200);
-    glMatrixMode(GL_MODELVIEW);
-}
-
-void onIdle()
-{
-    glutPostRedisplay();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
-    glutInitWindowSize(width, height);
-    glutCreateWindow("Duskmere");
-    glutPositionWindow(100, 100);
-
-    // The game's fixed drawing state.
-    glShadeModel(GL_FLAT);
-    glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CCW);
-    glCullFace(GL_BACK);
-    glClearDepth(1.0);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_DEPTH_TEST);
-    glClearColor(1, 1, 1, 1);
+    openGameWindow(&argc, argv);
+    setFixedDrawingState();
 
     const int count = argc > 1 ? std::atoi(argv[1]) : 0;
     for (int i = 0; i < count; ++i)
         layers.push_back(makeLayer(i));
 
+    // The game's own reshape and idle callbacks: its camera, and one frame after another.
     glutReshapeFunc(onReshape);
-    glutDisplayFunc(onDisplay);
+    glutDisplayFunc(drawBareFrame);
     glutIdleFunc(onIdle);
     glutMainLoop();
     return 0;

@@ -1,11 +1,14 @@
-# The game's own code, the same on the desktop and in the browser; each platform adds the files of its own
-# (src/platform/desktop or src/platform/web, and what stands in for the desktop's libraries).
+# The game's own code, the same on the desktop and in the browser: every source under src/ outside
+# src/platform/, each by its path. Each platform adds the files of its own folder, src/platform/desktop or
+# src/platform/web.
 set(DUSKMERE_GAME_SOURCES
+  src/audio/MusicPlayer.cpp
   src/gameplay/Creature.cpp
   src/gameplay/Geometry.cpp
   src/gameplay/Random.cpp
   src/gameplay/Stage.cpp
   src/presentation/Camera.cpp
+  src/presentation/DrawingState.cpp
   src/presentation/FrameComposition.cpp
   src/presentation/Picture.cpp
   src/presentation/PictureBank.cpp
@@ -17,3 +20,5 @@ set(DUSKMERE_GAME_SOURCES
   src/shell/PlayRules.cpp
   src/shell/PointerState.cpp
 )
+# The entry, apart: the desktop's tests link the game's code with a main of their own.
+set(DUSKMERE_MAIN_SOURCE src/shell/main.cpp)

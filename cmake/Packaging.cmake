@@ -7,10 +7,8 @@ set(launcher_dir games)
 set(binary_dir lib/games/duskmere)
 set(data_dir ${CMAKE_INSTALL_DATADIR}/games/duskmere)
 
-# The changelog's newest entry names the version, so the package and its changelog never disagree.
-file(STRINGS data/changelog newest_entry LIMIT_COUNT 1)
-string(REGEX REPLACE "^duskmere \\(([^)]+)\\).*" "\\1" DUSKMERE_VERSION "${newest_entry}")
-# Its date is the package's time stamp (cmake/CPackProjectConfig.cmake).
+# The package's version is the changelog's newest entry's (cmake/Version.cmake); the entry's date is the
+# package's time stamp (cmake/CPackProjectConfig.cmake).
 find_program(DPKG_PARSECHANGELOG dpkg-parsechangelog)
 if(DPKG_PARSECHANGELOG)
   execute_process(COMMAND ${DPKG_PARSECHANGELOG} -l ${PROJECT_SOURCE_DIR}/data/changelog -S Timestamp

@@ -2,43 +2,45 @@
 # duskmere.js and duskmere.wasm; the pictures and music packed into duskmere.data, which the browser
 # decodes while the game starts; our own page; and duskmere-web-<version>.zip of the five, for any static host.
 
-file(STRINGS "${PROJECT_SOURCE_DIR}/data/changelog" newest_entry LIMIT_COUNT 1)
-string(REGEX REPLACE "^duskmere \\(([^)]+)\\).*" "\\1" DUSKMERE_VERSION "${newest_entry}")
+# How every page here is linked, the game's and the benchmark's bare one: WebGL 1 through emscripten's
+# fixed-function emulation, its GLUT, no threads, a fixed 32 MB heap.
+set(web_link_options -O2 -sLEGACY_GL_EMULATION=1 -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sENVIRONMENT=web
+    -sINITIAL_MEMORY=33554432 -lGL -lglut)
 
 # The same game code as the desktop's; only src/platform/web stands in for the desktop's libraries.
 add_executable(duskmere
   ${DUSKMERE_GAME_SOURCES}
-  src/platform/web/MusicPlayer.cpp
-  src/platform/web/PictureDecoder.cpp
-  src/platform/web/Platform.cpp
+  ${DUSKMERE_MAIN_SOURCE}
+  src/platform/web/Pictures.cpp
+  src/platform/web/Sound.cpp
+  src/platform/web/Threads.cpp
   src/platform/web/Toolkit.cpp
-  src/shell/main.cpp
+  src/platform/web/UnitDisc.cpp
+  src/platform/web/Window.cpp
 )
 target_include_directories(duskmere PRIVATE src src/platform/web/include)
 set(web_pre_js "${PROJECT_SOURCE_DIR}/src/platform/web/pre.js")
-# The order the game loads its pictures in, which the page decodes them in, read from the game's one table
-# of picture files as the end-to-end scripts read it.
-set(picture_files "${PROJECT_SOURCE_DIR}/src/presentation/PictureFiles.h")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${picture_files}")
-file(READ "${picture_files}" picture_table)
-string(REGEX MATCHALL "PICTURE\\([A-Za-z0-9_]+, \"[^\"]+\"" picture_rows "${picture_table}")
+# The order the game loads its pictures in, which the page decodes them in, from the one reader of the
+# game's table of pictures. emscripten runs on Debian's Python 3, so the page's build has it too.
+set(picture_table "${PROJECT_SOURCE_DIR}/tools/picture_table.py")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             "${PROJECT_SOURCE_DIR}/src/presentation/PictureFiles.h" "${picture_table}")
+execute_process(COMMAND /usr/bin/python3 "${picture_table}" OUTPUT_VARIABLE picture_rows COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX MATCHALL "[^\n]+" picture_rows "${picture_rows}")
 set(picture_order "")
 foreach(row IN LISTS picture_rows)
-  string(REGEX REPLACE "^PICTURE\\([A-Za-z0-9_]+, " "" picture "${row}")
-  string(APPEND picture_order "${picture}, ")
+  # "list path role covers": the path as the game names it.
+  string(REGEX REPLACE "^[^ ]+ ([^ ]+) .*" "\"\\1\"" picture "${row}")
+  list(APPEND picture_order "${picture}")
 endforeach()
-if(NOT picture_order)
-  message(FATAL_ERROR "no PICTURE rows in ${picture_files}")
-endif()
-string(REGEX REPLACE ", $" "" picture_order "${picture_order}")
+list(JOIN picture_order ", " picture_order)
 set(web_order_js "${PROJECT_BINARY_DIR}/picture-order.js")
 file(CONFIGURE OUTPUT "${web_order_js}"
-     CONTENT "// Made by cmake/Web.cmake from src/presentation/PictureFiles.h: the pictures in the order the game loads them.\nModule['pictureOrder'] = [@picture_order@];\n"
+     CONTENT "// Made by cmake/Web.cmake from the game's table of pictures: the pictures in the order the game loads them.\nModule['pictureOrder'] = [@picture_order@];\n"
      @ONLY)
 target_compile_options(duskmere PRIVATE -O2)
-# WebGL 1 through emscripten's fixed-function emulation, its GLUT, no threads, a fixed 32 MB heap.
-target_link_options(duskmere PRIVATE -O2 -sLEGACY_GL_EMULATION=1 -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
-  -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -sINITIAL_MEMORY=33554432 -lGL -lGLU -lglut "SHELL:--pre-js ${web_order_js}" "SHELL:--pre-js ${web_pre_js}")
+target_link_options(duskmere PRIVATE ${web_link_options} -sFORCE_FILESYSTEM=1 -lGLU
+  "SHELL:--pre-js ${web_order_js}" "SHELL:--pre-js ${web_pre_js}")
 set_target_properties(duskmere PROPERTIES SUFFIX ".js" LINK_DEPENDS "${web_pre_js};${web_order_js}")
 
 file(GLOB web_pictures CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/images/*.png")
@@ -78,6 +80,5 @@ add_custom_target(web ALL DEPENDS ${web_zip})
 add_executable(bare_page EXCLUDE_FROM_ALL bench/web/BarePage.cpp src/platform/web/Toolkit.cpp)
 target_include_directories(bare_page PRIVATE src/platform/web/include)
 target_compile_options(bare_page PRIVATE -O2)
-target_link_options(bare_page PRIVATE -O2 -sLEGACY_GL_EMULATION=1 -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
-  -sENVIRONMENT=web -sINITIAL_MEMORY=33554432 -lGL -lglut)
+target_link_options(bare_page PRIVATE ${web_link_options})
 set_target_properties(bare_page PROPERTIES SUFFIX ".js")

@@ -13,7 +13,8 @@ sys.dont_write_bytecode = True
 
 import numpy as np  # noqa: E402
 
-from art import canvas, icons, pictures, screens, sprites, stages  # noqa: E402
+from art import canvas, icons, screens, sprites, stages  # noqa: E402
+from picture_table import pictures  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -22,7 +23,7 @@ def paint(out, icon_dir):
     os.makedirs(out, exist_ok=True)
     os.makedirs(icon_dir, exist_ok=True)
 
-    files = pictures.files_by_list()
+    files = {picture.list: picture.file for picture in pictures()}
 
     def path(picture):
         return os.path.join(out, files[picture])

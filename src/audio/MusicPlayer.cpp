@@ -1,8 +1,7 @@
-// MusicPlayer: SDL2_mixer playing one music stream in an endless loop.
+// MusicPlayer: one music stream in an endless loop, on whatever output the platform has.
 #include "audio/MusicPlayer.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include "platform/Sound.h"
 
 MusicPlayer* MusicPlayer::instance()
 {
@@ -13,39 +12,26 @@ MusicPlayer* MusicPlayer::instance()
 void MusicPlayer::initialise()
 {
     if (opened) return;
-    // SDL would otherwise take SIGINT and SIGTERM for its own event loop, which the game never runs,
-    // and Ctrl+C or kill would no longer end the game.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
-    opened = true;
+    opened = openSoundOutput();
 }
 
 void MusicPlayer::play(const char* path)
 {
     if (music) {
-        Mix_FreeMusic(music);
+        stopMusic(music);
         music = nullptr;
     }
     if (!opened) return;
-    music = Mix_LoadMUS(path);
-    if (music && Mix_PlayMusic(music, -1) != 0) {
-        Mix_FreeMusic(music);
-        music = nullptr;
-    }
+    music = playLooping(path);
 }
 
 void MusicPlayer::close()
 {
     if (music) {
-        Mix_FreeMusic(music);
+        stopMusic(music);
         music = nullptr;
     }
     if (!opened) return;
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    closeSoundOutput();
     opened = false;
 }

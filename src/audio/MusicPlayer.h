@@ -1,7 +1,7 @@
-// MusicPlayer: opens the audio device and keeps the background music looping.
+// MusicPlayer: opens the sound output and keeps the background music looping.
 #pragma once
 
-struct _Mix_Music;
+struct PlayingMusic;
 
 class MusicPlayer {
 public:
@@ -20,6 +20,6 @@ public:
 private:
     MusicPlayer() = default;
 
-    _Mix_Music* music = nullptr;
+    PlayingMusic* music = nullptr;
     bool opened = false;
 };

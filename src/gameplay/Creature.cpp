@@ -4,7 +4,7 @@
 #include "gameplay/Geometry.h"
 #include "gameplay/Random.h"
 #include "gameplay/Stage.h"
-#include "platform/Platform.h"
+#include "platform/Pictures.h"
 #include "presentation/Picture.h"
 #include "presentation/PictureBank.h"
 

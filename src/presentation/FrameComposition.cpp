@@ -3,7 +3,7 @@
 
 #include "gameplay/Creature.h"
 #include "gameplay/Stage.h"
-#include "platform/Platform.h"
+#include "platform/UnitDisc.h"
 #include "presentation/Camera.h"
 #include "presentation/Picture.h"
 #include "presentation/PictureBank.h"

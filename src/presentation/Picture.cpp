@@ -1,7 +1,7 @@
 // Picture display lists, and the one way every picture is placed and blended on the playfield.
 #include "presentation/Picture.h"
 
-#include "platform/Platform.h"
+#include "platform/Pictures.h"
 
 #include <GL/gl.h>
 

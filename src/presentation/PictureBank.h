@@ -1,28 +1,17 @@
 // PictureBank: the fifteen pictures of play, each a display list made once at start-up.
 #pragma once
 
+#include "presentation/PictureFiles.h"
+
 class PictureBank {
 public:
     // Loads every play picture from ./images/; a missing one still gets its (untextured) list.
     PictureBank();
 
-    int bg1Dark = -1;
-    int bg1Source = -1;
-    int bg1Full = -1;
-    int bg2Dark = -1;
-    int bg2Source = -1;
-    int bg2Full = -1;
-    int bg3Dark = -1;
-    int bg3Source = -1;
-    int bg3Full = -1;
-    // The veil over the stage.
-    int background = -1;
-    int wing = -1;
-    int wing2 = -1;
-    int body = -1;
-    int light = -1;
-    // The halo around the creature's light.
-    int overlay = -1;
+    // Each picture's list, one field a row of the table, named as the row names it.
+#define PICTURE_FIELD(list, path, role) int list = -1;
+    BANK_PICTURES(PICTURE_FIELD)
+#undef PICTURE_FIELD
 };
 
 extern PictureBank* pictureBank;

@@ -1,6 +1,8 @@
 // SplashScreens: the title and instructions pictures, drawn over a rectangle of the playfield.
 #pragma once
 
+#include "presentation/PictureFiles.h"
+
 class SplashScreens {
 public:
     static SplashScreens* instance();
@@ -15,8 +17,10 @@ public:
     double right = 0;
     double bottom = 0;
     double top = 0;
-    int titleList = -1;
-    int instructionsList = -1;
+    // The title's and the instructions' lists, one field a row of the table.
+#define PICTURE_FIELD(list, path, role) int list = -1;
+    SPLASH_PICTURES(PICTURE_FIELD)
+#undef PICTURE_FIELD
 
 private:
     SplashScreens() = default;

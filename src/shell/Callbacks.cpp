@@ -1,7 +1,7 @@
 // The window toolkit's callbacks: each forwards one event to the game.
 #include "shell/Callbacks.h"
 
-#include "platform/Platform.h"
+#include "platform/Window.h"
 #include "presentation/Camera.h"
 #include "shell/Game.h"
 #include "shell/PlayRules.h"

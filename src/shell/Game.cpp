@@ -4,14 +4,14 @@
 #include "audio/MusicPlayer.h"
 #include "gameplay/Creature.h"
 #include "gameplay/Stage.h"
-#include "platform/Platform.h"
+#include "platform/Threads.h"
+#include "presentation/DrawingState.h"
 #include "presentation/FrameComposition.h"
 #include "presentation/PictureBank.h"
 #include "presentation/SplashScreens.h"
 #include "shell/GameState.h"
 
 #include <GL/freeglut.h>
-#include <GL/gl.h>
 
 namespace {
 
@@ -58,19 +58,7 @@ void Game::setClock(Clock newClock)
 
 void Game::setup()
 {
-    glShadeModel(GL_FLAT);
-    glPolygonMode(GL_FRONT, GL_FILL);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    // Every picture quad faces the camera counter-clockwise; anything mirrored is culled.
-    glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CCW);
-    glCullFace(GL_BACK);
-    // Everything lies at z = 0: with GL_LEQUAL each later layer covers the earlier ones.
-    glClearDepth(1.0);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_DEPTH_TEST);
-    glClearColor(1, 1, 1, 1);
-    glClearStencil(0);
+    setFixedDrawingState();
 
     SplashScreens::instance()->load();
     SplashScreens::instance()->setRect(75, 50, 0, -50);

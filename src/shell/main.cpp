@@ -1,5 +1,5 @@
 // Duskmere's entry: open the window, wire the callbacks, set the game up and hand over to the toolkit.
-#include "presentation/PictureDecoder.h"
+#include "platform/Pictures.h"
 #include "presentation/PictureFiles.h"
 #include "shell/Callbacks.h"
 #include "shell/Game.h"
@@ -9,12 +9,12 @@
 int main(int argc, char** argv)
 {
     // The pictures decode on the other cores while this thread opens the window; setup uploads them, and
-    // the workers are done with before play starts.
-    PictureDecoder::instance()->start(picturePathsInLoadOrder());
+    // the decoding is done with before play starts.
+    startDecodingAhead(picturePathsInLoadOrder());
     openGameWindow(&argc, argv);
     registerCallbacks();
     Game::instance()->setup();
-    PictureDecoder::instance()->finish();
+    stopDecodingAhead();
     glutMainLoop();
     return 0;
 }

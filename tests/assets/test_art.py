@@ -15,15 +15,15 @@ GENERATOR = os.path.join(ROOT, "tools", "make_art.py")
 # The source tree is no place for byte-code caches.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(ROOT, "tools"))
-from art.pictures import pictures  # noqa: E402
+from picture_table import pictures  # noqa: E402
 from art.sources import source_points  # noqa: E402
 COMMITTED = os.path.join(ROOT, "images")
 COMMITTED_ICONS = os.path.join(ROOT, "data", "icons")
 
 # Whole-window pictures, and sprites drawn over a part of it.
-WINDOW = [file for _, file, role in pictures() if role not in ("Sprite", "Halo")]
-SPRITES = [file for _, file, role in pictures() if role in ("Sprite", "Halo")]
-FILES = {name: file for name, file, _ in pictures()}
+WINDOW = [picture.file for picture in pictures() if picture.covers]
+SPRITES = [picture.file for picture in pictures() if not picture.covers]
+FILES = {picture.list: picture.file for picture in pictures()}
 ICON_SIZES = (48, 64, 128, 256)
 ICONS = [f"duskmere-{size}.png" for size in ICON_SIZES]
 

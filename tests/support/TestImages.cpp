@@ -39,16 +39,16 @@ void writePng(const std::string& path, int width, int height, const std::vector<
         throw std::runtime_error("cannot write " + path);
 }
 
-bool wholeWindow(PictureRole role)
-{
-    return role != PictureRole::Sprite && role != PictureRole::Halo;
-}
+// The whole-playfield pictures' colours as 0xrrggbb, each its own, in load order.
+constexpr unsigned flatColours[] = {
+#include "support/FlatColours.inc"
+};
 
-// The whole-window pictures' colours, each its own, in load order: the title red, the instructions green,
-// bg1-dark blue and so on, the veil black.
-const Rgba flatColours[] = {{255, 0, 0, 255},   {0, 255, 0, 255},   {0, 0, 255, 255},   {255, 255, 0, 255},
-                            {0, 255, 255, 255}, {128, 0, 255, 255}, {255, 128, 0, 255}, {0, 128, 255, 255},
-                            {255, 0, 128, 255}, {128, 255, 0, 255}, {0, 255, 128, 255}, {0, 0, 0, 255}};
+Rgba opaqueColour(unsigned rgb)
+{
+    return Rgba{static_cast<unsigned char>(rgb >> 16), static_cast<unsigned char>(rgb >> 8),
+                static_cast<unsigned char>(rgb), 255};
+}
 
 // A picture's file name under images/, as the fixtures name it.
 std::string fileName(const std::string& path)
@@ -125,7 +125,8 @@ Rgba FixtureImages::defaultColour(const std::string& name)
         std::map<std::string, Rgba> byName;
         size_t next = 0;
         for (const PictureFile& picture : picturesInLoadOrder)
-            if (wholeWindow(picture.role)) byName[fileName(picture.path)] = flatColours[next++];
+            if (coversPlayfield(picture.role))
+                byName[fileName(picture.path)] = opaqueColour(flatColours[next++]);
         return byName;
     }();
     const auto found = colours.find(name);
@@ -147,7 +148,7 @@ FixtureImages::FixtureImages(const std::map<std::string, Rgba>& overrides,
     };
     // A half-built fixture's files go with its folder, which is whole by now.
     for (const PictureFile& picture : picturesInLoadOrder)
-        write(fileName(picture.path), wholeWindow(picture.role));
+        write(fileName(picture.path), coversPlayfield(picture.role));
     for (const auto& [name, source] : copies)
         fs::copy_file(source, fs::path(root) / "images" / name, fs::copy_options::overwrite_existing);
     previous = fs::current_path().string();

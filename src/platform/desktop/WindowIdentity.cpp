@@ -2,7 +2,7 @@
 // icon.
 #include "platform/desktop/WindowIdentity.h"
 
-#include "platform/Platform.h"
+#include "platform/Window.h"
 
 #include <GL/glx.h>
 #include <png.h>

@@ -1,4 +1,4 @@
-// The window's icons, built into the desktop game; identifyWindow (platform/Platform.h) hands them to the
+// The window's icons, built into the desktop game; identifyWindow (platform/Window.h) hands them to the
 // desktop with the window's class.
 #pragma once
 

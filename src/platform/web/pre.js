@@ -13,7 +13,7 @@ var duskmereMusic = {};
 // The pictures are decoded one after another in the order the game loads them (Module.pictureOrder, made at
 // build time from the game's table of picture files), so that each comes as early as it can. Only the first,
 // all that the first frame shows, holds up the start; the others are decoded while the game runs, and the
-// game fills their textures as they come (Platform.cpp). A picture the browser cannot decode is left out, as
+// game fills their textures as they come (Pictures.cpp). A picture the browser cannot decode is left out, as
 // a missing one is: the game draws it as a plain quad.
 var duskmereDecoding = {};
 var duskmereNextDecode = Promise.resolve();
@@ -95,10 +95,10 @@ function duskmereAfterFirstFrames(work) {
 }
 
 // A decoded buffer looping in WebAudio repeats sample for sample, which an <audio> element's loop does not
-// promise. Missing or undecodable music means silence.
+// promise. Missing or undecodable music means silence. True when the page has the music to play.
 Module['loopMusic'] = function (path) {
   var bytes = duskmereMusic[duskmerePath(path)];
-  if (!bytes || Module['music']) return;
+  if (!bytes || Module['music']) return false;
   var decoding = new Promise(duskmereAfterFirstFrames).then(function () {
     return new OfflineAudioContext(2, 1, 44100).decodeAudioData(bytes);
   }).catch(function () { return null; });
@@ -115,6 +115,7 @@ Module['loopMusic'] = function (path) {
       source.start();
     });
   });
+  return true;
 };
 
 Module['stopMusic'] = function () {

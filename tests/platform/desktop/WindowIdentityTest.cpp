@@ -1,7 +1,7 @@
 // Tests of what the game's window tells the desktop: its class and its icons, read back from the X server.
 #include "platform/desktop/WindowIdentity.h"
 
-#include "presentation/PngTexture.h"
+#include "platform/desktop/PngTexture.h"
 
 #include <gtest/gtest.h>
 

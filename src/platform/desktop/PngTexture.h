@@ -1,7 +1,7 @@
 // Uploads decoded pictures as OpenGL textures, giving 0 for anything that is not a whole picture.
 #pragma once
 
-#include "presentation/PngDecode.h"
+#include "platform/desktop/PngDecode.h"
 
 // Uploads a decoded picture as a new texture bound to GL_TEXTURE_2D: clamped on both axes, linear
 // filtering, the file's top row at t = 0 and its own alpha (opaque where it has none). Returns the texture

@@ -1,5 +1,5 @@
 // Tests of decoding pictures ahead on worker threads: the same pixels as decoding on the spot, in any order.
-#include "presentation/PictureDecoder.h"
+#include "platform/desktop/PictureDecoder.h"
 
 #include "support/FolderTest.h"
 #include "support/TestImages.h"

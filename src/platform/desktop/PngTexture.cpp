@@ -1,8 +1,9 @@
 // Uploads decoded pictures as OpenGL textures, giving 0 for anything that is not a whole picture.
-#include "presentation/PngTexture.h"
+#include "platform/desktop/PngTexture.h"
 
-#include "presentation/PictureDecoder.h"
-#include "presentation/PngDecode.h"
+#include "platform/Pictures.h"
+#include "platform/desktop/PictureDecoder.h"
+#include "platform/desktop/PngDecode.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -59,13 +60,7 @@ unsigned uploadTexture(const DecodedPng& decoded)
     // Stale errors from earlier calls must not be taken for a failed upload.
     for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) {
     }
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    GLuint texture = newPictureTexture();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GLsizei(picture->width), GLsizei(picture->height), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, picture->pixels.data());

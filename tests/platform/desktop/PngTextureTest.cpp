@@ -1,5 +1,5 @@
 // Tests of the PNG loader: whole textures from good files, texture 0 from anything else.
-#include "presentation/PngTexture.h"
+#include "platform/desktop/PngTexture.h"
 
 #include "support/FolderTest.h"
 #include "support/GlTest.h"

@@ -1,5 +1,5 @@
 // PictureDecoder: decodes the start-up pictures on worker threads while the window opens and setup runs.
-#include "presentation/PictureDecoder.h"
+#include "platform/desktop/PictureDecoder.h"
 
 #include <algorithm>
 

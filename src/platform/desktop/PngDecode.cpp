@@ -1,5 +1,5 @@
 // Decodes a PNG file into RGBA pixels, or into nothing for anything that is not a whole, decodable picture.
-#include "presentation/PngDecode.h"
+#include "platform/desktop/PngDecode.h"
 
 #include <png.h>
 

@@ -1,7 +1,7 @@
 // PictureDecoder: decodes the start-up pictures on worker threads while the window opens and setup runs.
 #pragma once
 
-#include "presentation/PngDecode.h"
+#include "platform/desktop/PngDecode.h"
 
 #include <condition_variable>
 #include <mutex>

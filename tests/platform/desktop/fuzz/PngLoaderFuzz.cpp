@@ -1,5 +1,5 @@
 // Fuzzes the picture loader: any bytes, as a picture file, give a whole texture or texture 0.
-#include "presentation/PngTexture.h"
+#include "platform/desktop/PngTexture.h"
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>

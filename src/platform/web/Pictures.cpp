@@ -1,6 +1,6 @@
-// The browser's side of the platform: picture lists kept as texture names (WebGL has no display lists),
-// the light disc as a triangle fan (no GLU quadrics), pictures decoded by the browser, and no threads.
-#include "platform/Platform.h"
+// A page's pictures: decoded by the browser, filled into their textures as they come, and drawn from lists
+// kept as texture names (WebGL has no display lists).
+#include "platform/Pictures.h"
 
 #include "presentation/Camera.h"
 #include "presentation/PictureFiles.h"
@@ -8,7 +8,6 @@
 
 #include <GL/gl.h>
 
-#include <cmath>
 #include <cstring>
 #include <emscripten.h>
 #include <string>
@@ -18,8 +17,6 @@ namespace {
 
 // The texture of list n is textures[n - 1]: names start at 1, as OpenGL's do, and follow one another.
 std::vector<unsigned> textures;
-
-constexpr int discSlices = 40;
 
 // On the desktop texture 0, a picture that failed to load, has no image and leaves the quad in the current
 // colour. WebGL samples it as opaque black instead, and warns; one white texel, modulated by the colour,
@@ -70,8 +67,7 @@ bool drawnTexelForPixel(const char* path)
 {
     for (const PictureFile& picture : picturesInLoadOrder) {
         if (std::strcmp(picture.path, path) != 0) continue;
-        const bool overPlayfield = picture.role != PictureRole::Sprite && picture.role != PictureRole::Halo;
-        return overPlayfield && decodedPictureWidth(path) == Camera::windowWidth &&
+        return coversPlayfield(picture.role) && decodedPictureWidth(path) == Camera::windowWidth &&
                decodedPictureHeight(path) == Camera::windowHeight;
     }
     return false;
@@ -142,21 +138,21 @@ void callPictureList(int list)
     drawTexturedUnitQuad(textures[list - 1]);
 }
 
-void drawUnitDisc()
-{
-    // What gluDisk(0, 1, 40, 1) draws: a fan around the centre, counter-clockwise from +x, facing +z.
-    glBegin(GL_TRIANGLE_FAN);
-    glVertex2f(0, 0);
-    for (int slice = 0; slice <= discSlices; ++slice) {
-        const double angle = 2 * M_PI * (slice % discSlices) / discSlices;
-        glVertex2f(static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle)));
-    }
-    glEnd();
-}
+// The browser decodes the pictures itself, as the data file comes in (pre.js): nothing to start or stop.
+void startDecodingAhead(const std::vector<std::string>&) {}
+
+void stopDecodingAhead() {}
 
 unsigned loadPictureTexture(const char* path)
 {
     if (pictureState(path) == neverDecoded) return 0;
+    const unsigned texture = newPictureTexture();
+    unfilled.push_back({texture, path});
+    return texture;
+}
+
+unsigned newPictureTexture()
+{
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -166,14 +162,5 @@ unsigned loadPictureTexture(const char* path)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    unfilled.push_back({texture, path});
     return texture;
 }
-
-std::thread runAside(void (*work)())
-{
-    work();
-    return std::thread();
-}
-
-void identifyWindow() {}

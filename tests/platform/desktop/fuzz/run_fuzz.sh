@@ -15,11 +15,11 @@ rm -rf "$seeds"
 mkdir -p "$corpus"
 
 # Leaks inside the system's libraries are theirs to keep; the loader's own are findings.
-export LSAN_OPTIONS="suppressions=$here/../sanitizer/lsan.supp:print_suppressions=0"
+export LSAN_OPTIONS="suppressions=$here/../../../sanitizer/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Inputs up to 4 KB: the loader may allocate at most about 33,000 times a file's size, so no input may
 # need more than 256 MB at once; more is a finding.
-"$build/tests/fuzz/png_loader_fuzz" -max_total_time="$seconds" -max_len=4096 -malloc_limit_mb=256 \
+"$build/tests/platform/desktop/fuzz/png_loader_fuzz" -max_total_time="$seconds" -max_len=4096 -malloc_limit_mb=256 \
     -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 -artifact_prefix="$build/fuzz-finding-" \
     "$corpus" "$seeds" >"$log" 2>&1
 status=$?

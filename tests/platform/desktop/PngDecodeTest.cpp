@@ -1,5 +1,5 @@
 // Tests of decoding a PNG file: what a damaged header may cost before the picture is refused.
-#include "presentation/PngDecode.h"
+#include "platform/desktop/PngDecode.h"
 
 #include "support/FolderTest.h"
 #include "support/TestImages.h"

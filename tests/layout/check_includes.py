@@ -1,0 +1,87 @@
+#!/usr/bin/python3
+"""Checks the layout's rules on #include across the source tree:
+- no cycle of includes between the units of src/, a unit being a header and its source together;
+- no file outside a platform's own folder includes anything from src/platform/desktop/ or src/platform/web/
+  (shared code reaches a platform only through the headers in src/platform/), and neither platform's
+  folder includes the other's;
+- nothing in src/presentation/ or src/gameplay/ includes src/shell/.
+Prints each breach and exits 1 if there is any. Usage: check_includes.py [SOURCE-ROOT]
+"""
+import os
+import re
+import sys
+
+ROOT = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else
+                       os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+PLATFORMS = ("platform/desktop/", "platform/web/")
+CODE = (".h", ".cpp", ".inc")
+
+
+def code_files(folder):
+    """Every C++ file under ROOT/folder, as a path relative to ROOT."""
+    for parent, _, names in os.walk(os.path.join(ROOT, folder)):
+        for name in sorted(names):
+            if name.endswith(CODE):
+                yield os.path.relpath(os.path.join(parent, name), ROOT)
+
+
+def includes(path):
+    with open(os.path.join(ROOT, path), encoding="utf-8") as f:
+        return INCLUDE.findall(f.read())
+
+
+def unit(name):
+    """The unit a file under src/ belongs to: its path without the extension ("shell/Game")."""
+    return os.path.splitext(name)[0]
+
+
+def platform_of(path):
+    return next((p for p in PLATFORMS if p in path), None)
+
+
+def main():
+    breaches = []
+    graph = {}
+    for path in code_files("src"):
+        name = os.path.relpath(path, "src")
+        for included in includes(path):
+            if not os.path.exists(os.path.join(ROOT, "src", included)):
+                continue  # a library's header, or the web's stand-in for one on its include path
+            if unit(included) != unit(name):
+                graph.setdefault(unit(name), set()).add(unit(included))
+            if included.startswith(("shell/",)) and name.startswith(("presentation/", "gameplay/")):
+                breaches.append(f"{path} includes {included}: presentation and gameplay never reach the shell")
+    for folder in ("src", "tests", "bench"):
+        for path in code_files(folder):
+            for included in includes(path):
+                target = platform_of(included)
+                if target and platform_of(path) != target:
+                    breaches.append(f"{path} includes {included}: only {target} reaches into it; others go "
+                                    "through the headers in src/platform/")
+
+    # Depth-first search for a cycle among the units.
+    state = {}
+
+    def visit(node, trail):
+        state[node] = "open"
+        for nxt in sorted(graph.get(node, ())):
+            if state.get(nxt) == "open":
+                cycle = trail[trail.index(nxt):] + [nxt]
+                breaches.append("an include cycle: " + " -> ".join(cycle))
+            elif nxt not in state:
+                visit(nxt, trail + [nxt])
+        state[node] = "done"
+
+    for node in sorted(graph):
+        if node not in state:
+            visit(node, [node])
+
+    for breach in breaches:
+        print(breach)
+    print(f"{len(graph)} units under src/: {'no breach' if not breaches else f'{len(breaches)} breaches'}")
+    sys.exit(1 if breaches else 0)
+
+
+if __name__ == "__main__":
+    main()
