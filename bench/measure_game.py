@@ -23,7 +23,7 @@ from PIL import Image, ImageGrab
 # The source tree is no place for byte-code caches.
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tools"))
-from find_creature import creature_position  # noqa: E402
+import creature  # noqa: E402
 
 ROOT = Path(__file__).resolve().parent.parent
 BUILD = Path(sys.argv[1] if len(sys.argv) > 1 else ROOT / "build").resolve()
@@ -40,7 +40,6 @@ SLICES = max(1, round(float(os.environ.get("BENCH_SECONDS", "3")) / SLICE_SECOND
 # Deadlines, in seconds: far above what a loaded machine needs, far below a hang.
 FIRST_FRAME_DEADLINE = 60
 SCREEN_DEADLINE = 30
-WAKE_DEADLINE = 5
 STOP_DEADLINE = 10
 WHOLE_RUN_DEADLINE = 20 * 60
 # Frames left out after each screen change, so that the renderer's first-use work is not measured, and
@@ -50,9 +49,6 @@ RESUMED_FRAMES = 3
 # A screen shows a picture when nearly every pixel is within a few levels of it; the creature covers the rest.
 CLOSE_LEVELS = 4
 MATCHING_SHARE = 0.95
-# The awake creature's light disc opens a wide hole in the veil; asleep it changes a few hundred pixels.
-CHANGED_LEVELS = 12
-AWAKE_PIXELS = 20000
 
 
 class BenchError(Exception):
@@ -232,21 +228,21 @@ def frame_rates(first, second):
 
 
 def wake_creature(game, veil):
-    """Clicks where the sleeping creature shows against the veil until its light disc opens."""
-    def awake():
-        return (differences(window_shot(), veil) > CHANGED_LEVELS).sum() > AWAKE_PIXELS
+    """Wakes the sleeping creature by the scripts' own helper, one press a try where it shows against the
+    veil, until its light disc opens."""
+    opened = creature.veil_opened(veil)
 
-    for _ in range(8):
-        # It drifts between the screenshot and the press, so a press may miss it: then look again.
-        x, y = creature_position(window_shot(), veil)
-        click(1, x, y)
-        try:
-            game.wait_for("the creature to wake", awake, WAKE_DEADLINE)
-            return
-        except BenchError:
-            if game.process.poll() is not None:
-                raise
-    raise BenchError("game: eight presses on the creature, and it never woke")
+    def awake(frame):
+        if game.process.poll() is not None:
+            raise BenchError(f"game ended (status {game.process.returncode}) while its creature was woken")
+        return opened(frame)
+
+    def press(points):
+        for x, y in points:
+            click(1, x, y)
+
+    if not creature.wake(window_shot, press, awake, veil, ring=False):
+        raise BenchError(f"game: {creature.TRIES} presses on the creature, and it never woke")
 
 
 class Figures(dict):

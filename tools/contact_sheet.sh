@@ -41,9 +41,8 @@ press 1 900 700
 sleep 0.5
 
 for stage in 1 2 3; do
-    # Measured once, before any press: a press that misses leaves the creature asleep, but one that wakes
-    # it late would make a later probe look awake already. On a busy machine the new stage and the raised
-    # glow may take a moment to show: wait for the sleeping creature's light.
+    # On a busy machine the new stage and the raised glow may take a moment to show: wait for the sleeping
+    # creature's light.
     for _ in $(seq 20); do
         shot probe
         asleep=$(lit_pixels "$shots/probe.png")
@@ -51,17 +50,11 @@ for stage in 1 2 3; do
         sleep 0.3
     done
     cp "$shots/probe.png" "$shots/stage$stage-asleep.png"
-    for attempt in $(seq 8); do
-        read -r x y < <(/usr/bin/python3 tools/find_creature.py "$shots/probe.png" 0 0 images/background.png)
-        press 1 "$x" "$y"
-        sleep 1.5
-        shot "stage$stage-glow-1"
-        lit=$(lit_pixels "$shots/stage$stage-glow-1.png")
-        echo "stage $stage, attempt $attempt: $asleep lit pixels asleep, $lit after the click" >&2
-        ((lit > asleep + 6000)) && break
-        [[ $attempt -lt 8 ]] || { echo "could not wake the creature on stage $stage" >&2; exit 1; }
-        cp "$shots/stage$stage-glow-1.png" "$shots/probe.png"
-    done
+    # One press a try where it shows against the veil, by the helper the tests and the benchmark use.
+    /usr/bin/python3 tools/creature.py x11 "$window_x" "$window_y" --single --veil images/background.png >&2 ||
+        { echo "could not wake the creature on stage $stage" >&2; exit 1; }
+    # Its light ramps up over about a second after it wakes.
+    sleep 1.5
     # The same light dimmed to 0.3, then back to full glow for the reveal.
     for _ in $(seq 7); do xdotool key Down; done
     sleep 0.5

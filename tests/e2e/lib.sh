@@ -22,33 +22,38 @@ appear_deadline=30
 screen_deadline=30
 exit_deadline=20
 
-# The game's pictures in load order, "name role" a line ("bg1-dark Dark"), read from its own table.
+# The game's pictures in load order, "name covers" a line ("bg1-dark yes": it covers the whole playfield),
+# from the one reader of the game's table (tools/picture_table.py).
 source_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-picture_table="$source_root/src/presentation/PictureFiles.h"
 pictures() {
-    sed -nE 's|^ *PICTURE\([A-Za-z0-9]+, "\./images/([^"]+)\.png", ([A-Za-z]+)\).*|\1 \2|p' "$picture_table"
+    local list path role covers table
+    table=$(/usr/bin/python3 "$source_root/tools/picture_table.py") || return 1
+    while read -r list path role covers; do
+        path=${path##*/}
+        echo "${path%.png} $covers"
+    done <<<"$table"
 }
 
 # Pictures of one flat colour each, in DIR/images, so a screenshot tells the screens and layers apart: the
-# whole-window ones take these colours in load order (title red, instructions green, bg1-dark blue, ...,
-# the veil black); the creature's body is white, to be found against the veil, and its other sprites clear.
-# Full-window pictures at the window's size: smaller ones would blend the clamped border into the edges.
-flat_colours=(ff0000 00ff00 0000ff ffff00 00ffff 8000ff ff8000 0080ff ff0080 80ff00 00ff80 000000)
+# whole-playfield ones take the test colours in load order (support/FlatColours.inc: title red, instructions
+# green, bg1-dark blue, ..., the veil black); the creature's body is white, to be found against the veil,
+# and its other sprites clear. Whole-playfield pictures at the window's size: smaller ones would blend the
+# clamped border into the edges.
+flat_colours=($(grep -o '0x[0-9a-f]\{6\}' "$source_root/tests/support/FlatColours.inc" | sed 's/^0x//'))
 flat_pictures() { # DIR
     mkdir -p "$1/images"
-    local name role next=0
-    while read -r name role; do
-        case $role in
-        Sprite | Halo)
-            [[ $name == body ]] && convert -size 64x64 xc:white "PNG32:$1/images/$name.png" ||
-                convert -size 64x64 xc:none "PNG32:$1/images/$name.png"
-            ;;
-        *)
+    local name covers next=0 table
+    table=$(pictures) || return 1
+    while read -r name covers; do
+        if [[ $covers == yes ]]; then
             convert -size 1024x768 "xc:#${flat_colours[next]}" "PNG24:$1/images/$name.png"
             next=$((next + 1))
-            ;;
-        esac
-    done < <(pictures)
+        elif [[ $name == body ]]; then
+            convert -size 64x64 xc:white "PNG32:$1/images/$name.png"
+        else
+            convert -size 64x64 xc:none "PNG32:$1/images/$name.png"
+        fi
+    done <<<"$table"
 }
 
 shot() { import -window root "$work/shot.png"; }
@@ -141,40 +146,30 @@ expect_exit() { # what expected-status
     [[ "$status" == "$2" ]] && pass "$1 (status $2)" || fail "$1: status $status, expected $2"
 }
 
-# The sleeping creature's faint body over the black veil, by the finder the benchmark and the contact sheet
-# use too.
+# Finding and waking the sleeping creature is the helper's that the benchmark, the contact sheet and the
+# browser's tests use too (tools/creature.py), with its tries and waits. Where the sleeping creature's faint
+# body shows over the black veil in the latest screenshot, as "x y" in frame pixels:
 find_creature() {
-    /usr/bin/python3 "$source_root/tools/find_creature.py" "$work/shot.png" \
-        "$window_x" "$window_y"
+    /usr/bin/python3 "$source_root/tools/creature.py" find "$work/shot.png" "$window_x" "$window_y"
 }
-# Whether the light disc shows the stage: over 500 pixels of the colours given (#rrggbb), together.
+# Whether the light disc shows the stage in the latest screenshot: over 500 pixels of the colours given
+# (#rrggbb), together.
 disc_shows() {
     local colour shown=0
     for colour in "$@"; do shown=$((shown + $(pixels_of "$colour"))); done
     ((shown > 500))
 }
-# Presses where the sleeping creature was seen, and around it, until its light disc opens onto one of the
-# colours given. It drifts between the screenshot and the presses, up to 15 units a second, so a ring of
-# presses 12 units out covers where it may have gone; a press that misses a sleeping creature changes
-# nothing.
-wake_creature() { # what #rrggbb...
-    local cx cy dx dy offset presses
-    for _ in 1 2 3 4 5; do
-        shot
-        read -r cx cy < <(find_creature)
-        presses="mousemove $((cx + window_x)) $((cy + window_y)) click 1"
-        for offset in "123 0" "-123 0" "0 123" "0 -123" "87 87" "-87 87" "87 -87" "-87 -87"; do
-            read -r dx dy <<<"$offset"
-            presses+=" mousemove $((cx + dx + window_x)) $((cy + dy + window_y)) click 1"
-        done
-        xdotool $presses
-        if wait_until "$1" 8 disc_shows "${@:2}"; then
-            pass "$1"
-            return 0
-        fi
-    done
-    fail "$1: five rounds of presses on the creature, and $waited_for"
-    return 1
+# Presses where the sleeping creature shows, and in a ring around it, try after try, until its light disc
+# opens onto one of the colours given (#rrggbb); with --single first, one press a try, no ring.
+wake_creature() { # [--single] what #rrggbb...
+    local single=() said
+    [[ $1 == --single ]] && single=(--single) && shift
+    if said=$(/usr/bin/python3 "$source_root/tools/creature.py" x11 "$window_x" "$window_y" "${single[@]}" \
+        --shows "${@:2}"); then
+        pass "$1 ($said)"
+    else
+        fail "$1: the creature stayed asleep through every try of tools/creature.py ($said)"
+    fi
 }
 
 # The system's sound library reports a missing sound card on stderr, SDL warns of its disk driver, and

@@ -91,21 +91,9 @@ if launch "$game"; then
     expect_colour "a press in the frame leads to the instructions" 512 384 0,255,0
     click 1 512 384
     expect_colour "play starts under the veil" 40 40 0,0,0
-    # One press where the creature shows, no ring of presses around it: with the pointer mapped as if the
-    # frame lay at the window's corner, the press would land 17 units away, outside the 10 that wake it.
-    # It drifts while asleep, so a press may miss what the screenshot saw: a few tries.
-    woke=""
-    for try in 1 2 3 4 5 6; do
-        shot
-        read -r cx cy < <(find_creature)
-        click 1 "$cx" "$cy"
-        if wait_until "the disc" 3 disc_shows '#0000ff'; then
-            woke=$try
-            break
-        fi
-    done
-    [[ -n "$woke" ]] && pass "a press on the sleeping creature where it shows wakes it (try $woke)" ||
-        fail "six presses on the sleeping creature where it showed did not wake it"
+    # One press a try where the creature shows, no ring of presses around it: with the pointer mapped as if
+    # the frame lay at the window's corner, the press would land 17 units away, outside the 10 that wake it.
+    wake_creature --single "a press on the sleeping creature where it shows wakes it" '#0000ff'
     escape
     expect_exit "Escape ends the game" 0
 fi

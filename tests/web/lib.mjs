@@ -1,9 +1,13 @@
 // Shared by the browser tests and the benchmark: a static server for a folder, Debian's headless Chromium
-// through puppeteer-core, the page's console held to silence, and PNG screenshots read as pixels.
+// through puppeteer-core, the page's console held to silence, PNG screenshots read as pixels, and the
+// creature woken by the scripts' one helper.
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
+import readline from 'node:readline';
 import zlib from 'node:zlib';
+import { spawn } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 const types = {
@@ -103,4 +107,43 @@ export function decodePng(buffer) {
   for (let i = 0; i < width * height; ++i)
     for (let k = 0; k < channels; ++k) pixels[i * 4 + k] = rows[i * channels + k];
   return { width, height, pixels };
+}
+
+const creatureHelper = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../tools/creature.py');
+
+// Wakes the sleeping creature by the helper that every script uses (tools/creature.py), which holds the
+// tries, the presses and the waits: it asks for a screenshot of the game's frame, shoot(file) saves one as a
+// PNG of any scale, and for presses at the frame's pixels, press([{x, y}, ...]) makes them. Options: shows,
+// colours ('#rrggbb') its light must show; single, one press a try and no ring; then, {x, y} pressed after
+// each try's presses. Resolves to the try it woke on, or 0.
+export async function wakeCreature(shoot, press, { shows = [], single = false, then = null } = {}) {
+  const args = [creatureHelper, 'stdio'];
+  if (single) args.push('--single');
+  if (shows.length) args.push('--shows', ...shows);
+  if (then) args.push('--then', String(Math.round(then.x)), String(Math.round(then.y)));
+  const helper = spawn('/usr/bin/python3', args, { stdio: ['pipe', 'pipe', 'inherit'] });
+  const ended = new Promise(resolve => helper.once('close', resolve));
+  let woke = 0;
+  try {
+    for await (const line of readline.createInterface({ input: helper.stdout })) {
+      const [word, ...rest] = line.split(' ');
+      if (word === 'shoot') {
+        await shoot(rest.join(' '));
+      } else if (word === 'press') {
+        const numbers = rest.map(Number);
+        const points = [];
+        for (let i = 0; i + 1 < numbers.length; i += 2) points.push({ x: numbers[i], y: numbers[i + 1] });
+        await press(points);
+      } else {
+        if (word === 'woke') woke = Number(rest[0]);
+        continue;
+      }
+      helper.stdin.write('ok\n');
+    }
+  } finally {
+    helper.stdin.end();
+    if (helper.exitCode === null) helper.kill();
+    await ended;
+  }
+  return woke;
 }

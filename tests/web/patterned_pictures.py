@@ -2,14 +2,15 @@
 top right, a white square near the bottom left and a one-pixel checkerboard beside it, away from the points the
 play-throughs look at, so that a frame set beside another shows any flip, shift, stretch or colour change.
 The checkerboard turns grey under any blur and inverts under a one-pixel shift, so it also shows whether two
-ways of sampling a picture drawn texel for pixel agree. Usage: patterned_pictures.py DIR"""
+ways of sampling a picture drawn texel for pixel agree. It marks the flat pictures already in DIR, keeping
+their colours. Usage: patterned_pictures.py DIR"""
 import sys
 
 from PIL import Image, ImageDraw
 
 folder = sys.argv[1]
-for name, colour in (("titlescreen", (255, 0, 0)), ("instructions", (0, 255, 0)), ("bg1-full", (0, 255, 255))):
-    picture = Image.new("RGB", (1024, 768), colour)
+for name in ("titlescreen", "instructions", "bg1-full"):
+    picture = Image.open(f"{folder}/{name}.png").convert("RGB")
     draw = ImageDraw.Draw(picture)
     for x in range(200):
         grey = x * 255 // 199

@@ -10,13 +10,10 @@
 // Usage: node play_through.mjs SITE-DIR DAMAGED-SITE-DIR OUT-DIR
 import fs from 'node:fs';
 import path from 'node:path';
-import { execFileSync } from 'node:child_process';
-import { fileURLToPath } from 'node:url';
-import { serve, launchChromium, watchConsole, decodePng } from './lib.mjs';
+import { serve, launchChromium, watchConsole, decodePng, wakeCreature as wakeCreatureBy } from './lib.mjs';
 
 const [site, damagedSite, out] = process.argv.slice(2).map(p => path.resolve(p));
 const screenDeadline = 30;
-const finder = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../tools/find_creature.py');
 let passes = 0, failures = 0;
 const started = Date.now();
 const pass = what => { console.log(`ok: ${what} (${((Date.now() - started) / 1000).toFixed(1)} s)`); passes++; };
@@ -93,32 +90,15 @@ async function expectColour(what, x, y, ...colours) {
   check(seen, what, `${waitedFor}; last ${colourAt(await shot(), x * box.scale, y * box.scale)} at (${x}, ${y})`);
   return seen;
 }
-// The sleeping creature's faint body over the black veil, in game pixels, by the finder the desktop's
-// scripts use; the canvas's screenshot is the window, scaled.
-function findCreature(image, scale) {
-  const file = path.join(out, 'creature.png');
-  fs.writeFileSync(file, image.png);
-  const [x, y] = execFileSync('/usr/bin/python3', [finder, file, '0', '0']).toString().trim().split(' ').map(Number);
-  return { x: x / scale, y: y / scale };
-}
-// Presses on the sleeping creature and in a ring 12 units around it, for it drifts between the screenshot
-// and the presses, until its light disc opens onto one of the colours given (over 500 game pixels); a
-// loaded machine may take seconds to show it. Once awake, each further press of the ring is a target; with
-// away given, a last press sends it there, so that it does not wander about the ring and onto the stage's
-// light by chance.
+// Wakes the sleeping creature by the scripts' helper (wakeCreature in lib.mjs), pressing with the mouse,
+// until its light disc opens onto one of the colours given; with away given, a last press of each try sends
+// it there, so that it does not wander about the presses and onto the stage's light by chance.
 async function wakeCreature(what, colours, away) {
-  const wanted = colours.map(hex);
-  for (let round = 0; round < 5; ++round) {
-    const box = await canvasBox();
-    const creatureAt = findCreature(await shot(), box.scale);
-    for (const [dx, dy] of [[0, 0], [123, 0], [-123, 0], [0, 123], [0, -123], [87, 87], [-87, 87], [87, -87], [-87, -87]])
-      await press('left', creatureAt.x + dx, creatureAt.y + dy);
-    if (away) await press('left', away.x, away.y);
-    const open = await waitUntil(what, 15, image => countOf(image, wanted).count > 500 * box.scale * box.scale);
-    if (open) { pass(what); return true; }
-  }
-  fail(`${what}: five rounds of presses on the creature, and ${waitedFor}`);
-  return false;
+  const woke = await wakeCreatureBy(file => canvas.screenshot({ path: file }), async points => {
+    for (const point of points) await press('left', point.x, point.y);
+  }, { shows: colours, then: away });
+  check(woke > 0, woke > 0 ? `${what} (try ${woke})` : what, 'the creature stayed asleep through every try');
+  return woke > 0;
 }
 const framesShown = () => page.evaluate(() => (window.Module && Module.framesShown) || 0);
 
@@ -251,8 +231,17 @@ async function wholeGame() {
   canvas = await page.$('#canvas');
   await page.waitForFunction(() => window.Module && Module.framesShown > 0, { timeout: screenDeadline * 1000 });
   await expectColour('playing again shows the title', 512, 384, '#ff0000');
+  // Listening after the toolkit's own listener, the page sees whether the game ended inside the key press.
+  await page.evaluate(() => {
+    window.addEventListener('keydown', event => {
+      if (event.key === 'Escape') window.endedInsideEscape = Module.ended === true;
+    });
+  });
   await page.keyboard.press('Escape');
   await expectEnd('Escape ends the game');
+  const inside = await page.evaluate(() => window.endedInsideEscape);
+  check(inside === false, 'the game ends on the frame after Escape, not inside the key press that asked',
+        `ended inside the press: ${inside}`);
   expectQuiet('after playing again and Escape');
   await page.close();
 }

@@ -1,5 +1,5 @@
 // The freeglut calls that emscripten's GLUT lacks, the GL calls its emulation complains of, and what closing
-// the window means in a page: the game ends, its frames and input stop, and the page is told.
+// the window means in a page: input stops, the game ends on the next frame, and the page is told.
 #include <GL/freeglut.h>
 
 #include <emscripten.h>
@@ -12,6 +12,15 @@ void (*passiveMotionCallback)(int, int) = nullptr;
 bool ended = false;
 
 void noFrame() {}
+
+// The frame after the window was destroyed: the game is told, as freeglut tells it on the next turn of its
+// loop, never inside the call that destroyed the window, and then the page.
+void closeFrame()
+{
+    glutDisplayFunc(noFrame);
+    if (closeCallback) closeCallback();
+    EM_ASM({ Module.gameEnded(); });
+}
 
 } // namespace
 
@@ -57,13 +66,14 @@ int glutGetWindow()
 }
 
 // Replaces emscripten's, which would drop the GL context: the last frame stays on the canvas behind the
-// page's notice. A frame already asked of the browser finds a display function that draws nothing.
+// page's notice. Input stops at once; the next frame, instead of drawing, closes the game (closeFrame).
 void glutDestroyWindow(int)
 {
     if (ended) return;
     ended = true;
     glutIdleFunc(nullptr);
-    glutDisplayFunc(noFrame);
+    glutDisplayFunc(closeFrame);
+    glutPostRedisplay();
     glutReshapeFunc(nullptr);
     glutMouseFunc(nullptr);
     glutMotionFunc(nullptr);
@@ -72,8 +82,6 @@ void glutDestroyWindow(int)
     glutKeyboardUpFunc(nullptr);
     glutSpecialFunc(nullptr);
     glutSpecialUpFunc(nullptr);
-    if (closeCallback) closeCallback();
-    EM_ASM({ Module.gameEnded(); });
 }
 
 // WebGL always corrects for perspective and has no flat shading, which the game's one-colour primitives do
@@ -83,7 +91,7 @@ void glHint(GLenum, GLenum) {}
 
 // Counts the frames shown, and when the first was, for the page's tests and benchmarks; the browser
 // presents the canvas itself. After each frame but the first, which nothing should hold back, the game
-// (Platform.cpp; not a bare page) fills one more texture whose picture has come in.
+// (Pictures.cpp; not a bare page) fills one more texture whose picture has come in.
 void glutSwapBuffers()
 {
     EM_ASM({
