@@ -258,20 +258,23 @@ class Figures(dict):
 
 
 def measure_start(work, number, pictures):
-    """One start of the game, each screen's frame rate counted alongside a fresh bare reference."""
+    """One start of the game, its first frame set beside the references', and each screen's frame rate
+    counted alongside a fresh bare reference."""
     game_figures, bare_figures = Figures(), Figures()
 
     def start_game():
         game = Program(f"game-{number}", [str(GAME)], work)
-        game_figures.take("first frame", game.first_frame_ms())
+        first_ms = game.first_frame_ms()
+        for row in FIRST_FRAME_ROWS:
+            game_figures.take(row, first_ms)
         game.reach("the title", pictures["titlescreen"])
         return game
 
-    def start_bare(layers=0):
+    def start_bare(layers=0, row=None):
         bare = Program(f"bare{layers}-{number}", [str(BARE), str(layers)], work)
         first_ms = bare.first_frame_ms()
-        if layers == 0:
-            bare_figures.take("first frame", first_ms)
+        if row:
+            bare_figures.take(row, first_ms)
         bare.settle(SETTLING_FRAMES)
         return bare
 
@@ -286,15 +289,24 @@ def measure_start(work, number, pictures):
         bare.stop()
         game.take_screen()
 
-    # The two starts follow each other, in turns first, with the one started before stopped meanwhile.
-    if number % 2:
-        game = start_game()
-        game.pause()
-        bare = start_bare()
-    else:
-        bare = start_bare()
-        bare.pause()
-        game = start_game()
+    # The game and the references start one after another, each alone, the ones started before stopped
+    # meanwhile, in turns first: the order moves on by one with each start.
+    starters = {"game": start_game, "bare": lambda: start_bare(0, "first frame")}
+    for row, argument in FIRST_FRAME_REFERENCES:
+        starters[row] = lambda argument=argument, row=row: start_bare(argument, row)
+    order = list(starters)
+    shift = (number - 1) % len(order)
+    started = {}
+    for name in order[shift:] + order[:shift]:
+        for program in started.values():
+            if not program.paused:
+                program.pause()
+        started[name] = starters[name]()
+    for row, _ in FIRST_FRAME_REFERENCES:
+        started[row].stop()
+    game, bare = started["game"], started["bare"]
+    if game.paused and bare.paused:
+        game.take_screen()
     bare.wait_for("its renderer's name", lambda: bare.output.stat().st_size > 0, SCREEN_DEADLINE)
     bare_figures.renderer = bare.output.read_text().strip()
     pair(game, bare, "title")
@@ -318,9 +330,18 @@ def measure_start(work, number, pictures):
     return game_figures, bare_figures
 
 
+# The references whose first frames alone are set beside the game's, each with its argument to the bare
+# program: the window with three full-window layers, uploaded before the first frame as the game's stage
+# pictures are, and the window with textures as large as each of the game's pictures, uploaded from memory,
+# which leaves out only reading and decoding the game's files.
+FIRST_FRAME_REFERENCES = [("first frame, 3 layers", "3"), ("first frame, same uploads", "same-uploads")]
+FIRST_FRAME_ROWS = ["first frame"] + [row for row, _ in FIRST_FRAME_REFERENCES]
+
 # Each row: the figure, what it is, and what the game is set against.
 ROWS = [
     ("first frame", "ms from exec to the first frame", "bare window", 0),
+    ("first frame, 3 layers", "ms from exec to the first frame", "bare, 3 layers", 0),
+    ("first frame, same uploads", "ms from exec to the first frame", "bare, the same uploads from memory", 0),
     ("title", "fps on the title", "bare window, clear and swap", 1),
     ("asleep", "fps in play, creature asleep", "bare, 3 layers", 1),
     ("revealed", "fps after a reveal", "bare, 5 layers", 1),
