@@ -4,8 +4,8 @@
 # web: the browser build and its tests, including puppeteer-core from npm, as package-lock.json pins it)
 set -euo pipefail
 
-build_packages=(cmake g++ make freeglut3-dev libgl-dev libglu1-mesa-dev libpng-dev libsdl2-mixer-dev
-  libx11-dev)
+build_packages=(cmake g++ make freeglut3-dev libgl-dev libglu1-mesa-dev libpng-dev libdeflate-dev
+  libsdl2-mixer-dev libx11-dev)
 package_packages=(dpkg-dev file)
 art_packages=(python3-numpy python3-pil fonts-ebgaramond fonts-lato lame)
 fuzz_packages=(clang libfuzzer-14-dev python3 xvfb xauth)

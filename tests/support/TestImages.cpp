@@ -5,6 +5,8 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -88,6 +90,65 @@ std::string withClaimedSize(std::string png, unsigned width, unsigned height)
     for (int i = 0; i < 4; ++i)
         png[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
     return png;
+}
+
+std::string pngChunk(const std::string& type, const std::string& data)
+{
+    std::string chunk;
+    const auto put32 = [&chunk](std::uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            chunk += static_cast<char>(value >> shift);
+    };
+    put32(static_cast<std::uint32_t>(data.size()));
+    const std::string body = type + data;
+    chunk += body;
+    put32(static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size())));
+    return chunk;
+}
+
+std::string encodePng(const PngRecipe& recipe)
+{
+    static const int channelsOf[] = {1, 0, 3, 1, 2, 0, 4};
+    const std::size_t pixelBytes = std::max(1, channelsOf[recipe.colourType] * recipe.depth / 8);
+    const std::size_t rowBytes =
+        (std::size_t(recipe.width) * channelsOf[recipe.colourType] * recipe.depth + 7) / 8;
+    std::string filtered;
+    const std::vector<unsigned char> zeros(rowBytes);
+    for (unsigned y = 0; y < recipe.height; ++y) {
+        const unsigned char* row = recipe.rows.data() + y * rowBytes;
+        const unsigned char* up = y ? row - rowBytes : zeros.data();
+        const unsigned char filter = recipe.filters[y % recipe.filters.size()];
+        filtered += static_cast<char>(filter);
+        for (std::size_t i = 0; i < rowBytes; ++i) {
+            const int left = i >= pixelBytes ? row[i - pixelBytes] : 0;
+            const int upLeft = i >= pixelBytes ? up[i - pixelBytes] : 0;
+            const int guess = left + up[i] - upLeft;
+            const int toLeft = std::abs(guess - left), toUp = std::abs(guess - up[i]),
+                      toUpLeft = std::abs(guess - upLeft);
+            const int paeth = toLeft <= toUp && toLeft <= toUpLeft ? left : toUp <= toUpLeft ? up[i] : upLeft;
+            const int predictions[] = {0, left, up[i], (left + up[i]) / 2, paeth};
+            filtered += static_cast<char>(row[i] - (filter < 5 ? predictions[filter] : 0));
+        }
+    }
+    std::vector<Bytef> packed(compressBound(filtered.size()));
+    uLongf packedSize = packed.size();
+    compress2(packed.data(), &packedSize, reinterpret_cast<const Bytef*>(filtered.data()), filtered.size(),
+              9);
+
+    std::string header;
+    for (const std::uint32_t side : {recipe.width, recipe.height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header += static_cast<char>(side >> shift);
+    header += {static_cast<char>(recipe.depth), static_cast<char>(recipe.colourType), 0, 0,
+               static_cast<char>(recipe.interlace)};
+    std::string png = "\x89PNG\r\n\x1a\n" + pngChunk("IHDR", header);
+    for (const auto& [type, data] : recipe.extraChunks)
+        png += pngChunk(type, data);
+    const std::size_t piece = (packedSize + recipe.dataChunks - 1) / recipe.dataChunks;
+    for (std::size_t at = 0; at < packedSize; at += piece)
+        png += pngChunk("IDAT", std::string(packed.begin() + at,
+                                            packed.begin() + std::min<std::size_t>(at + piece, packedSize)));
+    return png + pngChunk("IEND", "");
 }
 
 std::string readBytes(const std::string& path)

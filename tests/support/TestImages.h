@@ -4,6 +4,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct Rgba {
     unsigned char r, g, b, a;
@@ -16,6 +18,27 @@ void writeFlatPng(const std::string& path, int width, int height, Rgba colour, b
 void writeSplitPng(const std::string& path, int width, int height, Rgba top, Rgba bottom);
 // A valid PNG's bytes with its header claiming another size, the header's checksum made right again.
 std::string withClaimedSize(std::string png, unsigned width, unsigned height);
+// A PNG made here chunk by chunk, as no library would write it: for tests of every filter, of chunks split
+// or added, and of damage that keeps the checksums right.
+struct PngRecipe {
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned char depth = 8;
+    unsigned char colourType = 6; // 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA
+    unsigned char interlace = 0;  // the header's flag only; the rows are stored as given
+    // The pixels' bytes, row after row, without filter bytes.
+    std::vector<unsigned char> rows;
+    // Row y is stored with filters[y % filters.size()]: 0 none, 1 sub, 2 up, 3 average, 4 Paeth; any other
+    // value is written as it is, before the row's bytes unfiltered.
+    std::vector<unsigned char> filters{0};
+    // The compressed rows are cut into this many image data chunks.
+    int dataChunks = 1;
+    // Chunks between the header and the image data: type and data.
+    std::vector<std::pair<std::string, std::string>> extraChunks;
+};
+std::string encodePng(const PngRecipe& recipe);
+// A chunk: its length, type, data and CRC.
+std::string pngChunk(const std::string& type, const std::string& data);
 // A whole file's bytes.
 std::string readBytes(const std::string& path);
 // Writes raw bytes to a file.

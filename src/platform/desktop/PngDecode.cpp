@@ -1,6 +1,8 @@
 // Decodes a PNG file into RGBA pixels, or into nothing for anything that is not a whole, decodable picture.
 #include "platform/desktop/PngDecode.h"
 
+#include "platform/desktop/PngFastPath.h"
+
 #include <png.h>
 
 #include <cstdint>
@@ -8,20 +10,21 @@
 #include <new>
 #include <sys/stat.h>
 
-namespace {
-
-// Whether a file of this many bytes could hold a whole picture of this size. Deflate packs at most about
-// 1032 bytes into one, and no picture has fewer than one bit a pixel and a filter byte a row: a damaged
-// header that claims far more than its file holds is refused before anything is allocated for it.
-bool couldHold(std::uint64_t fileBytes, std::uint32_t width, std::uint32_t height)
+DecodedPng decodePng(const char* path, unsigned largestSide)
 {
-    const std::uint64_t fewestBytes = std::uint64_t(height) * (1 + (std::uint64_t(width) + 7) / 8);
-    return fileBytes * 1032 >= fewestBytes;
+    DecodedPng picture;
+    switch (decodeCommonPng(path, largestSide, picture)) {
+    case FastPathResult::Decoded:
+        return picture;
+    case FastPathResult::Refused:
+        return {};
+    case FastPathResult::NotCommon:
+        break;
+    }
+    return decodePngWithLibpng(path, largestSide);
 }
 
-} // namespace
-
-DecodedPng decodePng(const char* path, unsigned largestSide)
+DecodedPng decodePngWithLibpng(const char* path, unsigned largestSide)
 {
     struct stat file;
     if (stat(path, &file) != 0) return {};
