@@ -1,5 +1,6 @@
 // Shared by the browser tests and the benchmark: a static server for a folder, Debian's headless Chromium
-// through puppeteer-core, the page's console held to silence, and PNG screenshots read as pixels.
+// through puppeteer-core, the page's console held to silence, PNG screenshots read as pixels, and the tally
+// of what passed.
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -47,9 +48,10 @@ export function watchConsole(page) {
   const complaints = [];
   page.on('console', message => {
     if ((message.type() === 'error' || message.type() === 'warn') && !knownNotice.test(message.text()))
-      complaints.push(`console ${message.type()}: ${message.text()}`);
+      complaints.push(`console ${message.type()}: ${message.text()} (${message.location().url})`);
   });
   page.on('pageerror', error => complaints.push(`uncaught: ${error.message}`));
+  page.on('error', error => complaints.push(`the page crashed: ${error.message}`));
   page.on('requestfailed', request => complaints.push(`request failed: ${request.url()}`));
   page.on('response', response => {
     if (response.status() >= 400) complaints.push(`HTTP ${response.status()}: ${response.url()}`);
@@ -103,4 +105,25 @@ export function decodePng(buffer) {
   for (let i = 0; i < width * height; ++i)
     for (let k = 0; k < channels; ++k) pixels[i * 4 + k] = rows[i * channels + k];
   return { width, height, pixels };
+}
+
+// What passed and what failed, printed as it happens ("ok: ..." or "FAIL: ..."), with the seconds since the start.
+export function tally() {
+  const started = Date.now();
+  const counts = { passes: 0, failures: 0 };
+  const pass = what => {
+    console.log(`ok: ${what} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+    counts.passes++;
+  };
+  const fail = what => {
+    console.log(`FAIL: ${what}`);
+    counts.failures++;
+  };
+  const check = (holds, what, otherwise) => (holds ? pass(what) : fail(`${what}: ${otherwise}`));
+  // Prints the counts and ends the process, with status 0 only if nothing failed.
+  const finish = () => {
+    console.log(`${counts.passes} passed, ${counts.failures} failed`);
+    process.exit(counts.failures === 0 ? 0 : 1);
+  };
+  return { pass, fail, check, finish };
 }

@@ -1,0 +1,221 @@
+// The game's page in headless Chromium as the browser tests play it: opened at a window size, looked at
+// through screenshots of its canvas (in CSS pixels, whatever the device's scale), pressed with a mouse at
+// the game's own pixels, and its console held to silence. The pictures are flat
+// colours, so screenshots tell the layers apart. Every wait is for something seen, with a deadline that
+// names what it waited for.
+import fs from 'node:fs';
+import path from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
+import { watchConsole, decodePng } from './lib.mjs';
+
+export const screenDeadline = 30;
+const finder = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../tools/find_creature.py');
+
+export const desktop = { width: 1024, height: 768 };
+export const hex = colour => [1, 3, 5].map(i => parseInt(colour.slice(i, i + 2), 16));
+export const same = (a, b) => a.every((v, i) => Math.abs(v - b[i]) <= 2);
+export const colourAt = (image, x, y) => {
+  const i = (Math.round(y) * image.width + Math.round(x)) * 4;
+  return [image.pixels[i], image.pixels[i + 1], image.pixels[i + 2]];
+};
+// Pixels of any of these colours, and where their middle lies.
+export function countOf(image, colours) {
+  const p = image.pixels;
+  let count = 0, sumX = 0, sumY = 0;
+  for (let i = 0; i < image.width * image.height; ++i) {
+    for (const c of colours) {
+      if (Math.abs(p[i * 4] - c[0]) <= 2 && Math.abs(p[i * 4 + 1] - c[1]) <= 2 && Math.abs(p[i * 4 + 2] - c[2]) <= 2) {
+        count++;
+        sumX += i % image.width;
+        sumY += Math.floor(i / image.width);
+        break;
+      }
+    }
+  }
+  return { count, x: sumX / Math.max(count, 1), y: sumY / Math.max(count, 1) };
+}
+// The brightest channel of any pixel: under the black veil of the flat pictures, the sleeping creature's,
+// whose sprites are drawn more opaque the more it glows.
+export function brightest(image) {
+  let most = 0;
+  for (let i = 0; i < image.pixels.length; i += 4)
+    most = Math.max(most, image.pixels[i], image.pixels[i + 1], image.pixels[i + 2]);
+  return most;
+}
+
+export class GamePage {
+  // tally: lib.mjs's; out: where screenshots are written.
+  constructor(browser, tally, out) {
+    this.browser = browser;
+    this.tally = tally;
+    this.out = out;
+    this.waitedFor = '';
+  }
+
+  // prepare(page), when given, runs before the page loads.
+  async open(address, viewport = desktop, prepare = null) {
+    this.viewport = viewport;
+    this.page = await this.browser.newPage();
+    await this.page.setViewport(viewport);
+    this.complaints = watchConsole(this.page);
+    if (prepare) await prepare(this.page);
+    await this.page.goto(address);
+    // The fullscreen button floats over the canvas's corner; screenshots are of the game alone.
+    await this.page.evaluate(() => { document.getElementById('fullscreen').style.visibility = 'hidden'; });
+  }
+
+  async close() {
+    await this.page.close();
+  }
+
+  // The canvas as the player sees it, one pixel to a CSS pixel.
+  async shot(save) {
+    const box = await this.canvasBox();
+    const png = await this.page.screenshot({
+      clip: { x: box.x, y: box.y, width: box.width, height: box.height, scale: 1 / (this.viewport.deviceScaleFactor || 1) }
+    });
+    if (save) fs.writeFileSync(path.join(this.out, save), png);
+    return { ...decodePng(png), png };
+  }
+
+  // One animation frame of the page: the pace of polling, never a guess at how long something takes.
+  nextFrame() {
+    return this.page.evaluate(() => new Promise(resolve => requestAnimationFrame(() => resolve())));
+  }
+
+  // Takes screenshots until check holds for one, or the deadline passes; resolves to that screenshot or null.
+  async waitUntil(what, seconds, check) {
+    const deadline = Date.now() + seconds * 1000;
+    for (;;) {
+      const image = await this.shot();
+      if (check(image)) return image;
+      if (Date.now() > deadline) {
+        this.waitedFor = `gave up after ${seconds} s waiting for ${what}`;
+        return null;
+      }
+      await this.nextFrame();
+    }
+  }
+
+  // Resolves to whether fn, run in the page, came true within the deadline.
+  holdsWithin(seconds, fn, ...args) {
+    return this.page.waitForFunction(fn, { timeout: seconds * 1000 }, ...args).then(() => true, () => false);
+  }
+
+  // The scale from the game's 1024 by 768 pixels to the canvas on screen, and the canvas's place.
+  canvasBox() {
+    return this.page.evaluate(() => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      return { x: r.left, y: r.top, width: r.width, height: r.height, scale: r.width / 1024 };
+    });
+  }
+
+  // Game pixels to page pixels, as a player's pointer would be there.
+  async toPage(x, y) {
+    const box = await this.canvasBox();
+    return { x: box.x + x * box.scale, y: box.y + y * box.scale };
+  }
+
+  async press(button, x, y) {
+    const at = await this.toPage(x, y);
+    await this.page.mouse.click(at.x, at.y, { button });
+  }
+
+  async expectColour(what, x, y, ...colours) {
+    const box = await this.canvasBox();
+    const wanted = colours.map(hex);
+    const seen = await this.waitUntil(what, screenDeadline,
+                                      image => wanted.some(c => same(colourAt(image, x * box.scale, y * box.scale), c)));
+    this.tally.check(seen, what,
+                     `${this.waitedFor}; last ${colourAt(await this.shot(), x * box.scale, y * box.scale)} at (${x}, ${y})`);
+    return seen;
+  }
+
+  // The sleeping creature's faint body over the black veil, in game pixels, by the finder the desktop's
+  // scripts use; the canvas's screenshot is the window, scaled.
+  findCreature(image, scale) {
+    const file = path.join(this.out, 'creature.png');
+    fs.writeFileSync(file, image.png);
+    const [x, y] = execFileSync('/usr/bin/python3', [finder, file, '0', '0']).toString().trim().split(' ').map(Number);
+    return { x: x / scale, y: y / scale };
+  }
+
+  // Presses on the sleeping creature and in a ring 12 units around it, for it drifts between the screenshot
+  // and the presses, until its light disc opens onto one of the colours given (over 500 game pixels); a
+  // loaded machine may take seconds to show it. Once awake, each further press of the ring is a target; with
+  // away given, a last press sends it there, so that it does not wander about the ring and onto the stage's
+  // light by chance.
+  async wakeCreature(what, colours, away) {
+    const wanted = colours.map(hex);
+    for (let round = 0; round < 5; ++round) {
+      const box = await this.canvasBox();
+      const creatureAt = this.findCreature(await this.shot(), box.scale);
+      for (const [dx, dy] of [[0, 0], [123, 0], [-123, 0], [0, 123], [0, -123], [87, 87], [-87, 87], [87, -87], [-87, -87]])
+        await this.press('left', creatureAt.x + dx, creatureAt.y + dy);
+      if (away) await this.press('left', away.x, away.y);
+      const open = await this.waitUntil(what, 15, image => countOf(image, wanted).count > 500 * box.scale * box.scale);
+      if (open) {
+        this.tally.pass(what);
+        return true;
+      }
+    }
+    this.tally.fail(`${what}: five rounds of presses on the creature, and ${this.waitedFor}`);
+    return false;
+  }
+
+  // Waits until the creature's light disc, of the colour given, lies around the game pixel to, within the
+  // 15 units the creature wanders about its target.
+  async expectDiscAround(what, to, colour) {
+    const box = await this.canvasBox();
+    const near = image => {
+      const lit = countOf(image, [hex(colour)]);
+      return lit.count > 100 * box.scale * box.scale &&
+             Math.hypot(lit.x / box.scale - to.x, lit.y / box.scale - to.y) < 154;
+    };
+    this.tally.check(await this.waitUntil(`the disc around (${to.x}, ${to.y})`, screenDeadline, near), what,
+                     this.waitedFor);
+  }
+
+  framesShown() {
+    return this.page.evaluate(() => (window.Module && Module.framesShown) || 0);
+  }
+
+  async startGame(address, viewport) {
+    await this.open(address, viewport);
+    await this.page.waitForFunction(() => window.Module && Module.framesShown > 0, { timeout: screenDeadline * 1000 });
+    return this.expectColour('the title shows', 512, 384, '#ff0000');
+  }
+
+  // Leaving a complete stage 3 ends the game: presses until it does, each after a look at the page, since a
+  // press that comes before the reveal has run 1.5 s changes nothing.
+  async pressUntilTheEnd(x, y) {
+    const deadline = Date.now() + screenDeadline * 1000;
+    while (!(await this.page.evaluate(() => Module.ended === true)) && Date.now() < deadline) {
+      await this.press('left', x, y);
+      await this.nextFrame();
+    }
+  }
+
+  async expectEnd(what) {
+    const ended = await this.holdsWithin(screenDeadline, () => window.Module && Module.ended === true);
+    this.tally.check(ended, what, 'the game did not end');
+    if (!ended) return;
+    const notice = await this.page.evaluate(() => ({
+      shown: !document.getElementById('notice').hidden,
+      text: document.getElementById('message').textContent,
+      again: !document.getElementById('again').hidden && document.getElementById('again').textContent
+    }));
+    this.tally.check(notice.shown && /game has ended/i.test(notice.text) && notice.again === 'Play again',
+                     'the page says the game has ended and offers another', JSON.stringify(notice));
+    const before = await this.framesShown();
+    for (let i = 0; i < 10; ++i) await this.nextFrame();
+    const after = await this.framesShown();
+    this.tally.check(after === before, 'no frame is drawn after the end', `${after - before} frames in ten animation frames`);
+  }
+
+  expectQuiet(what) {
+    this.tally.check(this.complaints.length === 0, `the console stays quiet ${what}`, this.complaints.join(' | '));
+    this.complaints.length = 0;
+  }
+}
