@@ -1,6 +1,6 @@
-// The game's page in headless Chromium as the browser tests play it: opened at a window size, looked at
-// through screenshots of its canvas (in CSS pixels, whatever the device's scale), pressed with a mouse at
-// the game's own pixels, and its console held to silence. The pictures are flat
+// The game's page in headless Chromium as the browser tests play it: opened at a window or phone size,
+// looked at through screenshots of its canvas (in CSS pixels, whatever the device's scale), pressed with a
+// mouse or a finger at the game's own pixels, and its console held to silence. The pictures are flat
 // colours, so screenshots tell the layers apart. Every wait is for something seen, with a deadline that
 // names what it waited for.
 import fs from 'node:fs';
@@ -13,6 +13,10 @@ export const screenDeadline = 30;
 const finder = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../tools/find_creature.py');
 
 export const desktop = { width: 1024, height: 768 };
+// Phones as Chromium emulates them: touch, no mouse, three device pixels to a CSS pixel.
+export const phonePortrait = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
+export const phoneLandscape = { width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
+
 export const hex = colour => [1, 3, 5].map(i => parseInt(colour.slice(i, i + 2), 16));
 export const same = (a, b) => a.every((v, i) => Math.abs(v - b[i]) <= 2);
 export const colourAt = (image, x, y) => {
@@ -61,8 +65,6 @@ export class GamePage {
     this.complaints = watchConsole(this.page);
     if (prepare) await prepare(this.page);
     await this.page.goto(address);
-    // The fullscreen button floats over the canvas's corner; screenshots are of the game alone.
-    await this.page.evaluate(() => { document.getElementById('fullscreen').style.visibility = 'hidden'; });
   }
 
   async close() {
@@ -111,7 +113,7 @@ export class GamePage {
     });
   }
 
-  // Game pixels to page pixels, as a player's pointer would be there.
+  // Game pixels to page pixels, as a player's pointer or finger would be there.
   async toPage(x, y) {
     const box = await this.canvasBox();
     return { x: box.x + x * box.scale, y: box.y + y * box.scale };
@@ -120,6 +122,16 @@ export class GamePage {
   async press(button, x, y) {
     const at = await this.toPage(x, y);
     await this.page.mouse.click(at.x, at.y, { button });
+  }
+
+  async tap(x, y) {
+    const at = await this.toPage(x, y);
+    await this.page.touchscreen.tap(at.x, at.y);
+  }
+
+  // What a player does to wake or send the creature: a left click, or on a phone a tap.
+  leftPress(x, y) {
+    return this.viewport.hasTouch ? this.tap(x, y) : this.press('left', x, y);
   }
 
   async expectColour(what, x, y, ...colours) {
@@ -141,19 +153,23 @@ export class GamePage {
     return { x: x / scale, y: y / scale };
   }
 
-  // Presses on the sleeping creature and in a ring 12 units around it, for it drifts between the screenshot
-  // and the presses, until its light disc opens onto one of the colours given (over 500 game pixels); a
+  // Presses on the sleeping creature and in a ring 12 units around it (kept on the canvas, whose edges may
+  // border the page's buttons; none once the game has ended, which the notice's button would restart), for
+  // it drifts between the screenshot and the presses, until its light disc opens onto one of the colours given (over 500 game pixels); a
   // loaded machine may take seconds to show it. Once awake, each further press of the ring is a target; with
   // away given, a last press sends it there, so that it does not wander about the ring and onto the stage's
   // light by chance.
   async wakeCreature(what, colours, away) {
     const wanted = colours.map(hex);
+    const onCanvas = (value, size) => Math.min(Math.max(value, 1), size - 2);
     for (let round = 0; round < 5; ++round) {
       const box = await this.canvasBox();
       const creatureAt = this.findCreature(await this.shot(), box.scale);
-      for (const [dx, dy] of [[0, 0], [123, 0], [-123, 0], [0, 123], [0, -123], [87, 87], [-87, 87], [87, -87], [-87, -87]])
-        await this.press('left', creatureAt.x + dx, creatureAt.y + dy);
-      if (away) await this.press('left', away.x, away.y);
+      for (const [dx, dy] of [[0, 0], [123, 0], [-123, 0], [0, 123], [0, -123], [87, 87], [-87, 87], [87, -87], [-87, -87]]) {
+        if (await this.ended()) break;
+        await this.leftPress(onCanvas(creatureAt.x + dx, 1024), onCanvas(creatureAt.y + dy, 768));
+      }
+      if (away) await this.leftPress(away.x, away.y);
       const open = await this.waitUntil(what, 15, image => countOf(image, wanted).count > 500 * box.scale * box.scale);
       if (open) {
         this.tally.pass(what);
@@ -187,14 +203,22 @@ export class GamePage {
     return this.expectColour('the title shows', 512, 384, '#ff0000');
   }
 
-  // Leaving a complete stage 3 ends the game: presses until it does, each after a look at the page, since a
-  // press that comes before the reveal has run 1.5 s changes nothing.
-  async pressUntilTheEnd(x, y) {
+  // Presses (with leftPress) until done() resolves true, each after a look at the page: a stage is left, or
+  // the game ended, only once its reveal has run 1.5 s, and a press before changes nothing.
+  async pressUntil(x, y, done) {
     const deadline = Date.now() + screenDeadline * 1000;
-    while (!(await this.page.evaluate(() => Module.ended === true)) && Date.now() < deadline) {
-      await this.press('left', x, y);
+    while (!(await done()) && Date.now() < deadline) {
+      await this.leftPress(x, y);
       await this.nextFrame();
     }
+  }
+
+  pressUntilTheEnd(x, y) {
+    return this.pressUntil(x, y, () => this.ended());
+  }
+
+  ended() {
+    return this.page.evaluate(() => Module.ended === true);
   }
 
   async expectEnd(what) {
@@ -217,5 +241,43 @@ export class GamePage {
   expectQuiet(what) {
     this.tally.check(this.complaints.length === 0, `the console stays quiet ${what}`, this.complaints.join(' | '));
     this.complaints.length = 0;
+  }
+
+  // Where the canvas and the page's buttons lie, and whether the page shows the canvas as the largest 4:3
+  // box that leaves the buttons room outside it, in the bar beside it or below it.
+  layout() {
+    return this.page.evaluate(() => {
+      const box = element => {
+        const r = element.getBoundingClientRect();
+        return { x: r.left, y: r.top, width: r.width, height: r.height };
+      };
+      const canvas = box(document.getElementById('canvas'));
+      const bar = box(document.getElementById('controls'));
+      const buttons = [...document.querySelectorAll('#controls button')]
+        .filter(button => getComputedStyle(button).display !== 'none')
+        .map(button => ({ label: button.getAttribute('aria-label'), ...box(button) }));
+      const apart = (a, b) => a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+      const inside = b => b.x >= 0 && b.y >= 0 && b.x + b.width <= innerWidth && b.y + b.height <= innerHeight;
+      const beside = canvas.x + canvas.width <= bar.x;
+      // The canvas fills the window's height beside the bar, or its width above it, or the room the bar leaves.
+      const largest = beside
+        ? Math.abs(canvas.height - innerHeight) < 1 || Math.abs(canvas.width + bar.width - innerWidth) < 1
+        : Math.abs(canvas.width - innerWidth) < 1 || Math.abs(canvas.height + bar.height - innerHeight) < 1;
+      return {
+        canvas, bar, buttons, beside, window: [innerWidth, innerHeight],
+        fourByThree: Math.abs(canvas.width / canvas.height - 4 / 3) < 0.01,
+        largest, buttonsOutside: buttons.every(b => apart(b, canvas) && inside(b))
+      };
+    });
+  }
+
+  // The page's layout in this window, checked: the canvas the largest 4:3 box leaving the bar room, beside
+  // it in a window wider than 4:3, and every button outside the canvas.
+  async expectLayout(what) {
+    const seen = await this.layout();
+    const [width, height] = seen.window;
+    this.tally.check(seen.fourByThree && seen.largest && seen.buttonsOutside && seen.beside === width * 3 >= height * 4,
+                     what, JSON.stringify(seen));
+    return seen;
   }
 }

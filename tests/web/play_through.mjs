@@ -1,7 +1,7 @@
 // Plays the browser build in headless Chromium as a person with a mouse would: the page, the title, the
 // instructions, all three stages (the sleeping creature found and woken, its light disc, a right-click
-// reveal), the end, playing again, Escape, a held key taken as one press, and a smaller window whose clicks
-// still land where they look. Saves the title, instructions and revealed first stage as web-*.png.
+// reveal), the end, playing again, Escape, a held key taken as one press, the canvas and the page's buttons
+// in windows of several sizes, and a smaller window whose clicks still land where they look. Saves the title, instructions and revealed first stage as web-*.png.
 // With the damaged site, whose title picture is damaged, whose instructions and music are missing, the game
 // draws plain white screens where the pictures would be and plays in silence. Pictures decoded late are
 // left out until they come, and then shown.
@@ -9,7 +9,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { serve, launchChromium, watchConsole, tally } from './lib.mjs';
-import { GamePage, desktop, screenDeadline, brightest, colourAt, hex, same } from './game_page.mjs';
+import { GamePage, screenDeadline, brightest, colourAt, hex, same } from './game_page.mjs';
 
 const [site, damagedSite, out] = process.argv.slice(2).map(p => path.resolve(p));
 const { pass, fail, check, finish } = tally();
@@ -35,25 +35,53 @@ async function heldKeyStepsOnce() {
   await game.page.keyboard.press('ArrowDown');
 }
 
+// Window sizes and where the canvas lies in each, [left, top, width, height]: the largest 4:3 box that leaves
+// the bar of buttons, 64 pixels across, room beside it, or below it in a window narrower than 4:3.
+const layouts = [
+  { window: [1088, 768], canvas: [0, 0, 1024, 768] },
+  { window: [1024, 768], canvas: [0, 24, 960, 720] },
+  { window: [1280, 1000], canvas: [16, 0, 1248, 936] },
+  { window: [640, 400], canvas: [21.33, 0, 533.33, 400] },
+  { window: [600, 800], canvas: [0, 143, 600, 450] }
+];
+
+async function windowSizes() {
+  console.log('# Window sizes');
+  await game.open(address);
+  for (const layout of layouts) {
+    const [width, height] = layout.window;
+    await game.page.setViewport({ width, height });
+    const seen = await game.expectLayout(`${width} by ${height}: every button lies outside the canvas, the largest 4:3 box`);
+    const canvas = [seen.canvas.x, seen.canvas.y, seen.canvas.width, seen.canvas.height];
+    check(canvas.every((v, i) => Math.abs(v - layout.canvas[i]) < 0.5), `${width} by ${height}: the canvas lies at ${layout.canvas}`,
+          canvas.join());
+  }
+  game.expectQuiet('in windows of every size');
+  await game.close();
+}
+
+// The window whose canvas is the game's own 1024 by 768, pixel for pixel.
+const gameSized = { width: 1088, height: 768 };
+
 async function wholeGame() {
   console.log('# The page');
-  await game.startGame(address);
+  await game.startGame(address, gameSized);
   const page = game.page;
   const layout = await page.evaluate(() => {
-    const r = document.getElementById('canvas').getBoundingClientRect();
     const arrow = new KeyboardEvent('keydown', { key: 'ArrowDown', bubbles: true, cancelable: true });
     document.getElementById('canvas').dispatchEvent(arrow);
     const menu = new MouseEvent('contextmenu', { bubbles: true, cancelable: true, button: 2 });
     document.getElementById('canvas').dispatchEvent(menu);
-    return { rect: [r.left, r.top, r.width, r.height], background: getComputedStyle(document.body).backgroundColor,
+    return { background: getComputedStyle(document.body).backgroundColor,
              focused: document.activeElement && document.activeElement.id, arrowKept: arrow.defaultPrevented,
              menuKept: menu.defaultPrevented };
   });
-  check(layout.rect.join() === '0,0,1024,768', 'the canvas fills a 1024 by 768 window', layout.rect.join());
   check(/^rgb\((\d{1,2}), (\d{1,2}), (\d{1,2})\)$/.test(layout.background), 'the page is dark', layout.background);
   check(layout.focused === 'canvas', 'the keyboard focus is on the canvas', layout.focused);
   check(layout.arrowKept && layout.menuKept, 'arrow keys do not scroll and a right press opens no menu',
         JSON.stringify(layout));
+  const buttons = (await game.layout()).buttons.map(b => b.label).join();
+  check(buttons === 'Fullscreen', 'a mouse gets no glow buttons, only fullscreen', buttons);
   await game.shot('web-title.png');
   const silentBefore = await page.evaluate(() => !!Module.music && !Module.music.context);
   check(silentBefore, 'no music before the first press', 'music started without a gesture');
@@ -65,6 +93,8 @@ async function wholeGame() {
     () => Module.music.context && Module.music.context.state === 'running' && Module.music.source);
   check(music, 'the first press starts the music, looping', 'no running music source');
   check(await page.evaluate(() => Module.music.source.loop), 'the music loops', 'it plays once');
+  check(await page.evaluate(() => document.getElementById('touch-help').hidden),
+        'a mouse reads the instructions of the picture, not those for touch', 'the words for touch show');
   await game.shot('web-instructions.png');
   await game.press('left', 512, 384);
   await game.expectColour('play starts under the veil', 40, 40, '#000000');
@@ -106,9 +136,6 @@ async function wholeGame() {
 async function smallerWindow() {
   console.log('# A smaller window');
   await game.startGame(address, { width: 640, height: 400 });
-  const small = await game.canvasBox();
-  check(Math.abs(small.width - 533.33) < 1 && Math.abs(small.height - 400) < 1 && Math.abs(small.x - 53.33) < 1,
-        'the canvas is the largest 4:3 box, centred', JSON.stringify(small));
   await game.press('left', 512, 384);
   await game.expectColour('the instructions show', 512, 384, '#00ff00');
   await game.press('left', 512, 384);
@@ -123,17 +150,13 @@ async function smallerWindow() {
   game.expectQuiet('in a smaller window');
 
   console.log('# Fullscreen');
-  const page = game.page;
-  await page.evaluate(() => { document.getElementById('fullscreen').style.visibility = ''; });
-  await page.click('#fullscreen');
+  await game.page.click('#fullscreen');
   const full = await game.holdsWithin(screenDeadline,
-    () => document.fullscreenElement && document.fullscreenElement.id === 'stage');
-  const fullBox = await game.canvasBox();
-  const fullView = await page.evaluate(() => [innerWidth, innerHeight]);
-  check(full && Math.abs(fullBox.width / fullBox.height - 4 / 3) < 0.01 &&
-        (Math.abs(fullBox.width - fullView[0]) < 1 || Math.abs(fullBox.height - fullView[1]) < 1),
-        'the fullscreen button shows the game fitted to the screen at 4:3', JSON.stringify([full, fullBox, fullView]));
-  game.expectQuiet('in fullscreen');
+    () => document.fullscreenElement && document.fullscreenElement.id === 'stage' &&
+          document.getElementById('fullscreen').getAttribute('aria-label') === 'Leave fullscreen');
+  check(full, 'the fullscreen button shows the page fullscreen and offers to leave it', 'no fullscreen');
+  await game.expectLayout('fullscreen, the canvas is the largest 4:3 box beside the buttons');
+  game.expectQuiet('in fullscreen, its landscape lock refused by a desktop browser');
   await game.close();
 }
 
@@ -155,7 +178,7 @@ async function withoutWebGl() {
 
 async function damagedFiles() {
   console.log('# A damaged picture, a missing one, no music');
-  await game.open(damaged.address);
+  await game.open(damaged.address, gameSized);
   await game.page.waitForFunction(() => window.Module && Module.framesShown > 0, { timeout: screenDeadline * 1000 });
   await game.expectColour('the damaged title draws white', 512, 384, '#ffffff');
   await game.press('left', 512, 384);
@@ -173,7 +196,7 @@ async function damagedFiles() {
 // would draw black), and fills them in once they come, where a picture taken for damaged would stay white.
 async function latePictures() {
   console.log('# Pictures decoded late');
-  await game.open(address, desktop, page => page.evaluateOnNewDocument(() => {
+  await game.open(address, gameSized, page => page.evaluateOnNewDocument(() => {
     const decode = window.createImageBitmap;
     let calls = 0;
     const held = new Promise(resolve => { window.releasePictures = resolve; });
@@ -201,7 +224,7 @@ async function latePictures() {
 }
 
 // DUSKMERE_WEB_PARTS=smallerWindow,... runs only those parts, while working on them.
-const parts = { wholeGame, latePictures, damagedFiles, smallerWindow, withoutWebGl };
+const parts = { wholeGame, latePictures, damagedFiles, windowSizes, smallerWindow, withoutWebGl };
 const chosen = process.env.DUSKMERE_WEB_PARTS ? process.env.DUSKMERE_WEB_PARTS.split(',') : Object.keys(parts);
 try {
   fs.mkdirSync(out, { recursive: true });
