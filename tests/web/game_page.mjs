@@ -203,6 +203,13 @@ export class GamePage {
     return this.expectColour('the title shows', 512, 384, '#ff0000');
   }
 
+  // Whether the game shows its first frame within the deadline.
+  async expectFirstFrame(what) {
+    const shown = await this.holdsWithin(screenDeadline, () => window.Module && Module.framesShown > 0);
+    this.tally.check(shown, what, `no frame within ${screenDeadline} s`);
+    return shown;
+  }
+
   // Presses (with leftPress) until done() resolves true, each after a look at the page: a stage is left, or
   // the game ended, only once its reveal has run 1.5 s, and a press before changes nothing.
   async pressUntil(x, y, done) {

@@ -1,6 +1,6 @@
-// Shared by the browser tests and the benchmark: a static server for a folder, Debian's headless Chromium
-// through puppeteer-core, the page's console held to silence, PNG screenshots read as pixels, and the tally
-// of what passed.
+// Shared by the browser tests and the benchmark: a static server for a folder that can also fail as a host
+// or a connection does, Debian's headless Chromium through puppeteer-core, the page's console held to
+// silence, PNG screenshots read as pixels, and the tally of what passed.
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -12,22 +12,32 @@ const types = {
   '.data': 'application/octet-stream', '.png': 'image/png'
 };
 
-// Serves root on a free port of 127.0.0.1; resolves to the server and its address.
+// Serves root on a free port of 127.0.0.1, with each file's length, as static hosts do; resolves to the
+// server, its address and failing, a map from a file's name ('duskmere.data') to how it fails until deleted
+// from the map: 'missing' answers 404, 'cut' sends the first half and drops the connection.
 export async function serve(root) {
+  const failing = new Map();
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     const file = path.join(root, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    const failure = failing.get(name.slice(1));
+    if (failure === 'missing' || !file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404);
       response.end();
       return;
     }
+    const size = fs.statSync(file).size;
     response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                              'Cache-Control': 'no-store' });
+                              'Content-Length': size, 'Cache-Control': 'no-store' });
+    if (failure === 'cut') {
+      fs.createReadStream(file, { end: Math.floor(size / 2) })
+        .on('end', () => response.destroy()).on('data', part => response.write(part));
+      return;
+    }
     fs.createReadStream(file).pipe(response);
   });
   await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
-  return { server, address: `http://127.0.0.1:${server.address().port}/` };
+  return { server, address: `http://127.0.0.1:${server.address().port}/`, failing };
 }
 
 // WebGL on the CPU, as the platform notes found it working here.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The browser build's page beyond the mouse, in headless Chromium, on flat-colour pictures and the real music:
-# played by touch alone on an emulated phone (touch_play_through.mjs).
+# played by touch alone on an emulated phone (touch_play_through.mjs), and its sound and loading
+# (sound_and_loading.mjs).
 # Usage: page.sh WEB-BUILD-DIR
 set -u
 web=$(realpath "$1")
@@ -12,7 +13,7 @@ cd "$work"
 echo "# The page, with flat pictures packed in its data file"
 flat_site
 
-for script in touch_play_through; do
+for script in touch_play_through sound_and_loading; do
     node "$here/$script.mjs" site "$work" | tee "$work/$script.txt"
     passes=$((passes + $(grep -c '^ok: ' "$work/$script.txt")))
     failures=$((failures + $(grep -c '^FAIL: ' "$work/$script.txt")))

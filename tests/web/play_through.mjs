@@ -81,7 +81,7 @@ async function wholeGame() {
   check(layout.arrowKept && layout.menuKept, 'arrow keys do not scroll and a right press opens no menu',
         JSON.stringify(layout));
   const buttons = (await game.layout()).buttons.map(b => b.label).join();
-  check(buttons === 'Fullscreen', 'a mouse gets no glow buttons, only fullscreen', buttons);
+  check(buttons === 'Mute,Fullscreen', 'a mouse gets no glow buttons, only mute and fullscreen', buttons);
   await game.shot('web-title.png');
   const silentBefore = await page.evaluate(() => !!Module.music && !Module.music.context);
   check(silentBefore, 'no music before the first press', 'music started without a gesture');

@@ -1,7 +1,7 @@
 // The browser's side of the game's files, sound and input, run before the game starts: the pictures are
 // decoded by the browser as the data file comes in and while the game runs; the music is decoded after the
-// first frames and loops in WebAudio from the player's first press; mouse, touch and special keys reach the
-// game's callbacks from here.
+// first frames, loops in WebAudio from the player's first press, and is silent while muted or out of sight;
+// mouse, touch and special keys reach the game's callbacks from here.
 
 // As the game names its files ("./images/x.png"), as the data file holds them ("/images/x.png").
 function duskmerePath(path) {
@@ -96,6 +96,21 @@ function duskmereAfterFirstFrames(work) {
   requestAnimationFrame(function () { requestAnimationFrame(work); });
 }
 
+// The music plays only while the page is in sight and not muted (Module.muted, the page's setting); held, it
+// goes on from where it was.
+function duskmereApplySound() {
+  var music = Module['music'];
+  if (!music || !music.context || music.stopped) return;
+  if (document.hidden || Module['muted']) music.context.suspend();
+  else music.context.resume();
+}
+document.addEventListener('visibilitychange', duskmereApplySound);
+
+Module['setMuted'] = function (muted) {
+  Module['muted'] = muted;
+  duskmereApplySound();
+};
+
 // A decoded buffer looping in WebAudio repeats sample for sample, which an <audio> element's loop does not
 // promise. Missing or undecodable music means silence.
 Module['loopMusic'] = function (path) {
@@ -108,6 +123,7 @@ Module['loopMusic'] = function (path) {
   duskmereOnFirstGesture(function () {
     if (music.stopped) return;
     music.context = new AudioContext({ sampleRate: 44100 });
+    duskmereApplySound();
     decoding.then(function (buffer) {
       if (!buffer || music.stopped) return;
       var source = music.source = music.context.createBufferSource();
