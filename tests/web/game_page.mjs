@@ -86,12 +86,13 @@ export class GamePage {
     return this.page.evaluate(() => new Promise(resolve => requestAnimationFrame(() => resolve())));
   }
 
-  // Takes screenshots until check holds for one, or the deadline passes; resolves to that screenshot or null.
+  // Takes screenshots until check (which may return a promise) holds for one, or the deadline passes;
+  // resolves to that screenshot or null.
   async waitUntil(what, seconds, check) {
     const deadline = Date.now() + seconds * 1000;
     for (;;) {
       const image = await this.shot();
-      if (check(image)) return image;
+      if (await check(image)) return image;
       if (Date.now() > deadline) {
         this.waitedFor = `gave up after ${seconds} s waiting for ${what}`;
         return null;
@@ -181,16 +182,21 @@ export class GamePage {
   }
 
   // Waits until the creature's light disc, of the colour given, lies around the game pixel to, within the
-  // 15 units the creature wanders about its target.
-  async expectDiscAround(what, to, colour) {
+  // 15 units the creature wanders about its target. With unless given (async, asked at each look), stops
+  // without a verdict once it comes true, and resolves to false.
+  async expectDiscAround(what, to, colour, unless = async () => false) {
     const box = await this.canvasBox();
     const near = image => {
       const lit = countOf(image, [hex(colour)]);
       return lit.count > 100 * box.scale * box.scale &&
              Math.hypot(lit.x / box.scale - to.x, lit.y / box.scale - to.y) < 154;
     };
-    this.tally.check(await this.waitUntil(`the disc around (${to.x}, ${to.y})`, screenDeadline, near), what,
-                     this.waitedFor);
+    let stopped = false;
+    const seen = await this.waitUntil(`the disc around (${to.x}, ${to.y})`, screenDeadline,
+                                      async image => near(image) || (stopped = await unless()));
+    if (stopped) return false;
+    this.tally.check(seen, what, this.waitedFor);
+    return true;
   }
 
   framesShown() {

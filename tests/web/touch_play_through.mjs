@@ -116,7 +116,7 @@ async function expectStill(what) {
 // Double taps on the canvas, where they are two presses, and beside it, where they are nothing.
 async function doubleTaps() {
   const canvas = await game.canvasBox();
-  const [height] = await game.page.evaluate(() => [innerHeight]);
+  const height = await game.page.evaluate(() => innerHeight);
   for (const [x, y] of [[canvas.x + canvas.width / 2, canvas.y + canvas.height / 2], [2, height - 2]]) {
     await game.page.touchscreen.tap(x, y);
     await game.page.touchscreen.tap(x, y);
@@ -124,19 +124,38 @@ async function doubleTaps() {
   await expectStill('a double tap on the canvas or beside it neither scrolls nor zooms');
 }
 
-// Each stage: its pictures' colours (dark, source, full), which the light disc opens onto, and where the
-// creature is sent from and to, away from the stage's hidden light, so that it does not start the reveal by
-// chance.
+// Each stage: its pictures' colours (dark, source, full), which the light disc opens onto, and where it hides
+// its light, in game pixels (the game's table of source points, in playfield units, mapped to the window).
 const stages = [
-  { colours: ['#0000ff', '#ffff00', '#00ffff'], from: { x: 150, y: 600 }, to: { x: 850, y: 600 } },
-  { colours: ['#8000ff', '#ff8000', '#0080ff'], from: { x: 850, y: 650 }, to: { x: 150, y: 650 } },
-  { colours: ['#ff0080', '#80ff00', '#00ff80'], from: { x: 150, y: 150 }, to: { x: 850, y: 150 } }
+  { colours: ['#0000ff', '#ffff00', '#00ffff'], light: { x: 365, y: 117 } },
+  { colours: ['#8000ff', '#ff8000', '#0080ff'], light: { x: 567, y: 205 } },
+  { colours: ['#ff0080', '#80ff00', '#00ff80'], light: { x: 638, y: 547 } }
 ];
 
-// Plays stage number by touch; reveal is 'hold' or 'two fingers'. Asleep, the creature may drift onto the
-// stage's light by itself and start its reveal, unseen behind the veil; such a stage cannot be played, and
-// resolves to false.
+// How close the segment from a to b comes to point p.
+function distanceFromSegment(p, a, b) {
+  const dx = b.x - a.x, dy = b.y - a.y;
+  const along = Math.max(0, Math.min(1, ((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy)));
+  return Math.hypot(a.x + along * dx - p.x, a.y + along * dy - p.y);
+}
+// Where to drag the creature from at: across the screen, to the corner whose way passes farthest from the
+// stage's light, so that the creature does not start the reveal on its way there or wandering about it.
+function across(at, light) {
+  const corners = [{ x: 150, y: 150 }, { x: 874, y: 150 }, { x: 150, y: 618 }, { x: 874, y: 618 }]
+    .filter(corner => Math.hypot(corner.x - at.x, corner.y - at.y) > 400);
+  return corners.reduce((best, corner) =>
+    (distanceFromSegment(light, at, corner) > distanceFromSegment(light, at, best) ? corner : best));
+}
+
+// Plays stage number by touch; reveal is 'hold' or 'two fingers'. The creature may reach the stage's light
+// by itself, asleep or flying where the taps sent it, and start the reveal before the player asks for it
+// (unseen behind the veil while it sleeps); such a stage cannot be played on, and resolves to false.
 async function playStage(number, stage, reveal) {
+  const revealedItself = async (when) => {
+    if (!(await revealing(number))) return false;
+    pass(`stage ${number}'s creature reached its light ${when}, as the game lets it: on to the next stage`);
+    return true;
+  };
   await game.expectColour(`stage ${number} starts under the veil`, 5, 5, '#000000');
   await game.nextFrame();
   const before = brightest(await game.shot());
@@ -145,13 +164,16 @@ async function playStage(number, stage, reveal) {
   const after = brightest(await game.shot());
   check(after > before, `"Brighter" brightens stage ${number}'s sleeping creature`,
         `its brightest pixel went from ${before} to ${after}`);
-  if (await revealing(number)) {
-    pass(`stage ${number} revealed itself under its sleeping creature, as the game lets it: on to the next`);
-    return false;
-  }
-  await game.wakeCreature(`a tap wakes stage ${number}'s creature`, stage.colours, stage.from);
-  await expectPresses('a drag is one left press, where the finger lifts', () => drag(stage.from, stage.to), left);
-  await game.expectDiscAround(`a drag sends stage ${number}'s creature where the finger lifts`, stage.to, stage.colours[0]);
+  if (await revealedItself('asleep')) return false;
+  await game.wakeCreature(`a tap wakes stage ${number}'s creature`, stage.colours);
+  if (await revealedItself('as it woke')) return false;
+  const box = await game.canvasBox();
+  const from = game.findCreature(await game.shot(), box.scale);
+  const to = across(from, stage.light);
+  await expectPresses('a drag is one left press, where the finger lifts', () => drag(from, to), left);
+  const arrived = await game.expectDiscAround(`a drag sends stage ${number}'s creature where the finger lifts`, to,
+                                              stage.colours[0], () => revealing(number));
+  if (!arrived && (await revealedItself('on its way across'))) return false;
   if (number === 1) await doubleTaps();
   if (reveal === 'hold') {
     await expectPresses('a touch held still is one right press, and no left press as it lifts',
