@@ -11,6 +11,8 @@ each further press sends it there. After the presses the try waits for the light
 Usage: /usr/bin/python3 tools/creature.py find SHOT LEFT TOP [VEIL]
            prints the creature's frame pixel "x y"; the frame's 1024 by 768 pixels lie at (LEFT, TOP) of
            the screenshot SHOT, and VEIL is the veil's picture (black when left out).
+       /usr/bin/python3 tools/creature.py find --whole SHOT [VEIL]
+           the same where SHOT is the frame alone, at any scale.
        /usr/bin/python3 tools/creature.py x11 LEFT TOP [OPTIONS]
            wakes the creature of a game whose frame lies at (LEFT, TOP) of the X screen, looking with
            ImageMagick's import and pressing with xdotool.
@@ -88,7 +90,9 @@ def wake(shoot, press, awake, veil=None, ring=True, then=None, clock=time.monoto
     creature's light showing. Returns the try it woke on, or None after TRIES tries."""
     for attempt in range(1, TRIES + 1):
         x, y = creature_position(shoot(), veil)
-        points = [(x + dx, y + dy) for dx, dy in (RING if ring else RING[:1])]
+        # Kept on the frame, which a page may border with its own buttons.
+        points = [(min(max(x + dx, 1), WIDTH - 2), min(max(y + dy, 1), HEIGHT - 2))
+                  for dx, dy in (RING if ring else RING[:1])]
         press(points + [tuple(then)] if then else points)
         deadline = clock() + WAIT_SECONDS
         while True:
@@ -125,10 +129,9 @@ def main():
     parser = argparse.ArgumentParser(description="Finds and wakes the game's sleeping creature.")
     commands = parser.add_subparsers(dest="command", required=True)
     find = commands.add_parser("find")
+    find.add_argument("--whole", action="store_true")
     find.add_argument("shot")
-    find.add_argument("left", type=int)
-    find.add_argument("top", type=int)
-    find.add_argument("veil", nargs="?")
+    find.add_argument("place", nargs="*")
     for name in ("x11", "stdio"):
         command = commands.add_parser(name)
         if name == "x11":
@@ -139,11 +142,16 @@ def main():
         command.add_argument("--shows", nargs="+", type=colour)
         command.add_argument("--then", nargs=2, type=int)
     args = parser.parse_args()
-    veil = picture(args.veil) if args.veil else None
-
     if args.command == "find":
-        print(*creature_position(frame_of(args.shot, args.left, args.top), veil))
+        # LEFT TOP [VEIL], or with --whole only [VEIL].
+        place = args.place if args.whole else args.place[2:]
+        if len(place) > 1 or (not args.whole and len(args.place) < 2):
+            parser.error("find takes SHOT LEFT TOP [VEIL], or --whole SHOT [VEIL]")
+        left, top = (0, 0) if args.whole else map(int, args.place[:2])
+        veil = picture(place[0]) if place else None
+        print(*creature_position(frame_of(args.shot, left, top, args.whole), veil))
         return
+    veil = picture(args.veil) if args.veil else None
 
     with tempfile.TemporaryDirectory(prefix="duskmere-creature-") as folder:
         shot = os.path.join(folder, "shot.png")

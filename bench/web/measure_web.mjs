@@ -17,7 +17,7 @@ const kb = bytes => `${(bytes / 1000).toFixed(0)} kB`;
 const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'duskmere-bench-'));
 for (const name of [...download, 'bare_page.js', 'bare_page.wasm']) fs.copyFileSync(path.join(build, name), path.join(folder, name));
 const page = fs.readFileSync(path.join(build, 'index.html'), 'utf8');
-const barePage = page.replace("['duskmere-data.js', 'duskmere.js']", "['bare_page.js']");
+const barePage = page.replace("load('duskmere.data', ['duskmere-data.js', 'duskmere.js'])", "load(null, ['bare_page.js'])");
 if (barePage === page) throw new Error('the page no longer names its scripts as this benchmark expects');
 fs.writeFileSync(path.join(folder, 'bare.html'), barePage);
 

@@ -1,12 +1,13 @@
-// Shared by the browser tests and the benchmark: a static server for a folder, Debian's headless Chromium
-// through puppeteer-core, the page's console held to silence, PNG screenshots read as pixels, and the
-// creature woken by the scripts' one helper.
+// Shared by the browser tests and the benchmark: a static server for a folder that can also fail as a host
+// or a connection does, Debian's headless Chromium through puppeteer-core, the page's console held to
+// silence, PNG screenshots read as pixels, the tally of what passed, and the creature woken by the scripts'
+// one helper.
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import readline from 'node:readline';
 import zlib from 'node:zlib';
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
@@ -15,22 +16,32 @@ const types = {
   '.data': 'application/octet-stream', '.png': 'image/png'
 };
 
-// Serves root on a free port of 127.0.0.1; resolves to the server and its address.
+// Serves root on a free port of 127.0.0.1, with each file's length, as static hosts do; resolves to the
+// server, its address and failing, a map from a file's name ('duskmere.data') to how it fails until deleted
+// from the map: 'missing' answers 404, 'cut' sends the first half and drops the connection.
 export async function serve(root) {
+  const failing = new Map();
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     const file = path.join(root, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    const failure = failing.get(name.slice(1));
+    if (failure === 'missing' || !file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404);
       response.end();
       return;
     }
+    const size = fs.statSync(file).size;
     response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                              'Cache-Control': 'no-store' });
+                              'Content-Length': size, 'Cache-Control': 'no-store' });
+    if (failure === 'cut') {
+      fs.createReadStream(file, { end: Math.floor(size / 2) })
+        .on('end', () => response.destroy()).on('data', part => response.write(part));
+      return;
+    }
     fs.createReadStream(file).pipe(response);
   });
   await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
-  return { server, address: `http://127.0.0.1:${server.address().port}/` };
+  return { server, address: `http://127.0.0.1:${server.address().port}/`, failing };
 }
 
 // WebGL on the CPU, as the platform notes found it working here.
@@ -51,9 +62,10 @@ export function watchConsole(page) {
   const complaints = [];
   page.on('console', message => {
     if ((message.type() === 'error' || message.type() === 'warn') && !knownNotice.test(message.text()))
-      complaints.push(`console ${message.type()}: ${message.text()}`);
+      complaints.push(`console ${message.type()}: ${message.text()} (${message.location().url})`);
   });
   page.on('pageerror', error => complaints.push(`uncaught: ${error.message}`));
+  page.on('error', error => complaints.push(`the page crashed: ${error.message}`));
   page.on('requestfailed', request => complaints.push(`request failed: ${request.url()}`));
   page.on('response', response => {
     if (response.status() >= 400) complaints.push(`HTTP ${response.status()}: ${response.url()}`);
@@ -109,7 +121,36 @@ export function decodePng(buffer) {
   return { width, height, pixels };
 }
 
+// What passed and what failed, printed as it happens ("ok: ..." or "FAIL: ..."), with the seconds since the start.
+export function tally() {
+  const started = Date.now();
+  const counts = { passes: 0, failures: 0 };
+  const pass = what => {
+    console.log(`ok: ${what} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+    counts.passes++;
+  };
+  const fail = what => {
+    console.log(`FAIL: ${what}`);
+    counts.failures++;
+  };
+  const check = (holds, what, otherwise) => (holds ? pass(what) : fail(`${what}: ${otherwise}`));
+  // Prints the counts and ends the process, with status 0 only if nothing failed.
+  const finish = () => {
+    console.log(`${counts.passes} passed, ${counts.failures} failed`);
+    process.exit(counts.failures === 0 ? 0 : 1);
+  };
+  return { pass, fail, check, finish };
+}
+
 const creatureHelper = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../tools/creature.py');
+
+// Where the creature shows over the black veil in a screenshot of the game's frame, at any scale, as {x, y}
+// in the frame's pixels, by the helper that every script uses (tools/creature.py).
+export function findCreature(file) {
+  const [x, y] = execFileSync('/usr/bin/python3', [creatureHelper, 'find', '--whole', file]).toString().trim()
+    .split(' ').map(Number);
+  return { x, y };
+}
 
 // Wakes the sleeping creature by the helper that every script uses (tools/creature.py), which holds the
 // tries, the presses and the waits: it asks for a screenshot of the game's frame, shoot(file) saves one as a

@@ -8,32 +8,12 @@ set -u
 web=$(realpath "$1")
 game=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
-music=$(realpath "$here/../../audio/backgroundmusic.mp3")
 source "$here/../e2e/lib.sh"
+source "$here/site.sh"
 cd "$work"
-flat_pictures .
-/usr/bin/python3 "$here/patterned_pictures.py" images
-mkdir audio
-ln -s "$music" audio/backgroundmusic.mp3
 
 echo "# The page, with these pictures packed in its data file"
-packager="$(em-config EMSCRIPTEN_ROOT)/tools/file_packager"
-site() { # DIR PRELOAD...
-    mkdir "$1"
-    cp "$web/index.html" "$web/duskmere.js" "$web/duskmere.wasm" "$1/"
-    local dir=$1
-    shift
-    (cd "$dir" && NODE_PATH=/usr/share/nodejs "$packager" duskmere.data --preload "$@" --use-preload-plugins \
-        --js-output=duskmere-data.js >/dev/null 2>"$work/packager.txt") && pass "$dir's data file is packed" ||
-        fail "packing $dir: $(head -c 500 "$work/packager.txt")"
-}
-# The pictures go in as make web packs them: lossless WebP, or as they are where cwebp cannot read them.
-pack() { # PICTURES-DIR OUT-DIR
-    "$here/../../src/platform/web/pack_pictures.sh" "$1" "$2" && pass "$1 packed for the page" ||
-        fail "packing $1 for the page"
-}
-pack images packed-images
-site site "$work/packed-images@/images" "$work/audio@/audio"
+flat_site
 # The same pictures but a damaged title and no instructions, and no music.
 cp -r images damaged-images
 head -c 300 images/titlescreen.png >damaged-images/titlescreen.png

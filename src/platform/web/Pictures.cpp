@@ -1,5 +1,5 @@
-// A page's pictures: decoded by the browser, filled into their textures as they come, and drawn from lists
-// kept as texture names (WebGL has no display lists).
+// A page's pictures: decoded by the browser, filled into their textures as they come, drawn from lists kept
+// as texture names (WebGL has no display lists), and the page told which pictures each frame shows.
 #include "platform/Pictures.h"
 
 #include "presentation/Camera.h"
@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <emscripten.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ namespace {
 
 // The texture of list n is textures[n - 1]: names start at 1, as OpenGL's do, and follow one another.
 std::vector<unsigned> textures;
+// The picture each texture was loaded from, as the game names it.
+std::map<unsigned, std::string> picturePaths;
+// The lists drawn since the last frame was shown, and those that frame drew.
+std::vector<int> listsDrawn;
+std::vector<int> listsShown;
 
 // On the desktop texture 0, a picture that failed to load, has no image and leaves the quad in the current
 // colour. WebGL samples it as opaque black instead, and warns; one white texel, modulated by the colour,
@@ -111,11 +117,35 @@ bool readyToDraw(unsigned texture)
     return true;
 }
 
+// paths: one picture path a line, as the game names them.
+EM_JS(void, reportPicturesShown, (const char* paths), {
+    if (Module.picturesShown) Module.picturesShown(UTF8ToString(paths).split('\n').filter(Boolean));
+});
+
+// The page lays its own words over some screens (the instructions, on a touch screen) and knows them by
+// their pictures; it hears of a frame only when it shows other pictures than the frame before.
+void tellPageWhatTheFrameShows()
+{
+    if (listsDrawn != listsShown) {
+        std::string paths;
+        for (const int list : listsDrawn) {
+            const auto picture = picturePaths.find(textures[list - 1]);
+            if (picture != picturePaths.end()) paths += picture->second + "\n";
+        }
+        reportPicturesShown(paths.c_str());
+    }
+    listsShown.swap(listsDrawn);
+    listsDrawn.clear();
+}
+
 } // namespace
 
-// Called by the page after each frame shown (Toolkit.cpp): fills the first texture whose picture is in.
-extern "C" EMSCRIPTEN_KEEPALIVE void duskmereAfterFrame()
+// Called by the page after each frame shown (Toolkit.cpp): tells the page what the frame showed and, after
+// any frame but the first, fills the first texture whose picture is in.
+extern "C" EMSCRIPTEN_KEEPALIVE void duskmereAfterFrame(int firstFrame)
 {
+    tellPageWhatTheFrameShows();
+    if (firstFrame) return;
     for (auto entry = unfilled.begin(); entry != unfilled.end(); ++entry) {
         if (!fill(*entry)) continue;
         unfilled.erase(entry);
@@ -136,6 +166,7 @@ void callPictureList(int list)
     // A picture still being decoded is left out of the frame until it is in.
     if (list < 1 || list > static_cast<int>(textures.size()) || !readyToDraw(textures[list - 1])) return;
     drawTexturedUnitQuad(textures[list - 1]);
+    listsDrawn.push_back(list);
 }
 
 // The browser decodes the pictures itself, as the data file comes in (pre.js): nothing to start or stop.
@@ -148,6 +179,7 @@ unsigned loadPictureTexture(const char* path)
     if (pictureState(path) == neverDecoded) return 0;
     const unsigned texture = newPictureTexture();
     unfilled.push_back({texture, path});
+    picturePaths[texture] = path;
     return texture;
 }
 

@@ -1,5 +1,6 @@
-// The freeglut calls that emscripten's GLUT lacks, the GL calls its emulation complains of, and what closing
-// the window means in a page: input stops, the game ends on the next frame, and the page is told.
+// The freeglut calls that emscripten's GLUT lacks, the GL calls its emulation complains of, the pointer and
+// special-key events the page reports itself, and what closing the window means in a page: input stops, the
+// game ends on the next frame, and the page is told.
 #include <GL/freeglut.h>
 
 #include <emscripten.h>
@@ -9,6 +10,9 @@ namespace {
 void (*closeCallback)() = nullptr;
 void (*motionCallback)(int, int) = nullptr;
 void (*passiveMotionCallback)(int, int) = nullptr;
+void (*mouseCallback)(int, int, int, int) = nullptr;
+void (*specialCallback)(int, int, int) = nullptr;
+void (*specialUpCallback)(int, int, int) = nullptr;
 bool ended = false;
 
 void noFrame() {}
@@ -57,6 +61,38 @@ EMSCRIPTEN_KEEPALIVE void duskmerePointerMoved(int x, int y, int held)
     if (!held && passiveMotionCallback) passiveMotionCallback(x, y);
 }
 
+// Presses come from the page too (pre.js), through duskmereButton: it tells a mouse's press from the one a
+// browser makes up after a touch, and reads taps, holds and two-finger taps as the presses they stand for.
+void glutMouseFunc(void (*callback)(int, int, int, int))
+{
+    mouseCallback = callback;
+}
+
+// Button and state as GLUT numbers them, at canvas pixel (x, y).
+EMSCRIPTEN_KEEPALIVE void duskmereButton(int button, int state, int x, int y)
+{
+    if (mouseCallback) mouseCallback(button, state, x, y);
+}
+
+// Special keys come from the page as well (pre.js), through duskmereSpecialKey, so that its own buttons can
+// press them on a screen without keys.
+void glutSpecialFunc(void (*callback)(int, int, int))
+{
+    specialCallback = callback;
+}
+
+void glutSpecialUpFunc(void (*callback)(int, int, int))
+{
+    specialUpCallback = callback;
+}
+
+// A GLUT special key going down (down = 1) or up, with the pointer at canvas pixel (x, y).
+EMSCRIPTEN_KEEPALIVE void duskmereSpecialKey(int key, int down, int x, int y)
+{
+    void (*callback)(int, int, int) = down ? specialCallback : specialUpCallback;
+    if (callback) callback(key, x, y);
+}
+
 // A page has no process to end; closing the window always ends the game.
 void glutSetOption(GLenum, int) {}
 
@@ -90,16 +126,14 @@ void glShadeModel(GLenum) {}
 void glHint(GLenum, GLenum) {}
 
 // Counts the frames shown, and when the first was, for the page's tests and benchmarks; the browser
-// presents the canvas itself. After each frame but the first, which nothing should hold back, the game
-// (Pictures.cpp; not a bare page) fills one more texture whose picture has come in.
+// presents the canvas itself. After each frame the game (Pictures.cpp; not a bare page) tells the page what
+// it showed and, but after the first, which nothing should hold back, fills one more texture.
 void glutSwapBuffers()
 {
     EM_ASM({
         Module.framesShown = (Module.framesShown || 0) + 1;
-        if (Module.framesShown == 1)
-            Module.firstFrameMs = performance.now();
-        else if (Module._duskmereAfterFrame)
-            Module._duskmereAfterFrame();
+        if (Module.framesShown == 1) Module.firstFrameMs = performance.now();
+        if (Module._duskmereAfterFrame) Module._duskmereAfterFrame(Module.framesShown == 1);
     });
 }
 

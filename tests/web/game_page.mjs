@@ -1,0 +1,282 @@
+// The game's page in headless Chromium as the browser tests play it: opened at a window or phone size,
+// looked at through screenshots of its canvas (in CSS pixels, whatever the device's scale), pressed with a
+// mouse or a finger at the game's own pixels, and its console held to silence. The pictures are flat
+// colours, so screenshots tell the layers apart. Every wait is for something seen, with a deadline that
+// names what it waited for.
+import fs from 'node:fs';
+import path from 'node:path';
+import { watchConsole, decodePng, findCreature, wakeCreature } from './lib.mjs';
+
+export const screenDeadline = 30;
+
+export const desktop = { width: 1024, height: 768 };
+// Phones as Chromium emulates them: touch, no mouse, three device pixels to a CSS pixel.
+export const phonePortrait = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
+export const phoneLandscape = { width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
+
+export const hex = colour => [1, 3, 5].map(i => parseInt(colour.slice(i, i + 2), 16));
+export const same = (a, b) => a.every((v, i) => Math.abs(v - b[i]) <= 2);
+export const colourAt = (image, x, y) => {
+  const i = (Math.round(y) * image.width + Math.round(x)) * 4;
+  return [image.pixels[i], image.pixels[i + 1], image.pixels[i + 2]];
+};
+// Pixels of any of these colours, and where their middle lies.
+export function countOf(image, colours) {
+  const p = image.pixels;
+  let count = 0, sumX = 0, sumY = 0;
+  for (let i = 0; i < image.width * image.height; ++i) {
+    for (const c of colours) {
+      if (Math.abs(p[i * 4] - c[0]) <= 2 && Math.abs(p[i * 4 + 1] - c[1]) <= 2 && Math.abs(p[i * 4 + 2] - c[2]) <= 2) {
+        count++;
+        sumX += i % image.width;
+        sumY += Math.floor(i / image.width);
+        break;
+      }
+    }
+  }
+  return { count, x: sumX / Math.max(count, 1), y: sumY / Math.max(count, 1) };
+}
+// The brightest channel of any pixel: under the black veil of the flat pictures, the sleeping creature's,
+// whose sprites are drawn more opaque the more it glows.
+export function brightest(image) {
+  let most = 0;
+  for (let i = 0; i < image.pixels.length; i += 4)
+    most = Math.max(most, image.pixels[i], image.pixels[i + 1], image.pixels[i + 2]);
+  return most;
+}
+
+export class GamePage {
+  // tally: lib.mjs's; out: where screenshots are written.
+  constructor(browser, tally, out) {
+    this.browser = browser;
+    this.tally = tally;
+    this.out = out;
+    this.waitedFor = '';
+  }
+
+  // prepare(page), when given, runs before the page loads.
+  async open(address, viewport = desktop, prepare = null) {
+    this.viewport = viewport;
+    this.page = await this.browser.newPage();
+    await this.page.setViewport(viewport);
+    this.complaints = watchConsole(this.page);
+    if (prepare) await prepare(this.page);
+    await this.page.goto(address);
+  }
+
+  async close() {
+    await this.page.close();
+  }
+
+  // The canvas as the player sees it, one pixel to a CSS pixel.
+  async shot(save) {
+    const box = await this.canvasBox();
+    const png = await this.page.screenshot({
+      clip: { x: box.x, y: box.y, width: box.width, height: box.height, scale: 1 / (this.viewport.deviceScaleFactor || 1) }
+    });
+    if (save) fs.writeFileSync(path.join(this.out, save), png);
+    return { ...decodePng(png), png };
+  }
+
+  // One animation frame of the page: the pace of polling, never a guess at how long something takes.
+  nextFrame() {
+    return this.page.evaluate(() => new Promise(resolve => requestAnimationFrame(() => resolve())));
+  }
+
+  // Takes screenshots until check (which may return a promise) holds for one, or the deadline passes;
+  // resolves to that screenshot or null.
+  async waitUntil(what, seconds, check) {
+    const deadline = Date.now() + seconds * 1000;
+    for (;;) {
+      const image = await this.shot();
+      if (await check(image)) return image;
+      if (Date.now() > deadline) {
+        this.waitedFor = `gave up after ${seconds} s waiting for ${what}`;
+        return null;
+      }
+      await this.nextFrame();
+    }
+  }
+
+  // Resolves to whether fn, run in the page, came true within the deadline.
+  holdsWithin(seconds, fn, ...args) {
+    return this.page.waitForFunction(fn, { timeout: seconds * 1000 }, ...args).then(() => true, () => false);
+  }
+
+  // The scale from the game's 1024 by 768 pixels to the canvas on screen, and the canvas's place.
+  canvasBox() {
+    return this.page.evaluate(() => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      return { x: r.left, y: r.top, width: r.width, height: r.height, scale: r.width / 1024 };
+    });
+  }
+
+  // Game pixels to page pixels, as a player's pointer or finger would be there.
+  async toPage(x, y) {
+    const box = await this.canvasBox();
+    return { x: box.x + x * box.scale, y: box.y + y * box.scale };
+  }
+
+  async press(button, x, y) {
+    const at = await this.toPage(x, y);
+    await this.page.mouse.click(at.x, at.y, { button });
+  }
+
+  async tap(x, y) {
+    const at = await this.toPage(x, y);
+    await this.page.touchscreen.tap(at.x, at.y);
+  }
+
+  // What a player does to wake or send the creature: a left click, or on a phone a tap.
+  leftPress(x, y) {
+    return this.viewport.hasTouch ? this.tap(x, y) : this.press('left', x, y);
+  }
+
+  async expectColour(what, x, y, ...colours) {
+    const box = await this.canvasBox();
+    const wanted = colours.map(hex);
+    const seen = await this.waitUntil(what, screenDeadline,
+                                      image => wanted.some(c => same(colourAt(image, x * box.scale, y * box.scale), c)));
+    this.tally.check(seen, what,
+                     `${this.waitedFor}; last ${colourAt(await this.shot(), x * box.scale, y * box.scale)} at (${x}, ${y})`);
+    return seen;
+  }
+
+  // Where the creature shows over the black veil, in game pixels, by the scripts' helper (findCreature in
+  // lib.mjs).
+  async findCreature() {
+    const file = path.join(this.out, 'creature.png');
+    fs.writeFileSync(file, (await this.shot()).png);
+    return findCreature(file);
+  }
+
+  // Wakes the sleeping creature by the scripts' helper (wakeCreature in lib.mjs), with a click or, on a
+  // phone, a tap, until its light disc opens onto one of the colours given; with away given, a last press of
+  // each try sends it there, so that it does not wander about the presses and onto the stage's light by
+  // chance. No press once the game has ended, whose notice's button would start another.
+  async wakeCreature(what, colours, away) {
+    const shoot = async file => fs.writeFileSync(file, (await this.shot()).png);
+    const press = async points => {
+      for (const point of points) {
+        if (await this.ended()) return;
+        await this.leftPress(point.x, point.y);
+      }
+    };
+    const woke = await wakeCreature(shoot, press, { shows: colours, then: away });
+    this.tally.check(woke > 0, woke > 0 ? `${what} (try ${woke})` : what, 'the creature stayed asleep through every try');
+    return woke > 0;
+  }
+
+  // Waits until the creature's light disc, of the colour given, lies around the game pixel to, within the
+  // 15 units the creature wanders about its target. With unless given (async, asked at each look), stops
+  // without a verdict once it comes true, and resolves to false.
+  async expectDiscAround(what, to, colour, unless = async () => false) {
+    const box = await this.canvasBox();
+    const near = image => {
+      const lit = countOf(image, [hex(colour)]);
+      return lit.count > 100 * box.scale * box.scale &&
+             Math.hypot(lit.x / box.scale - to.x, lit.y / box.scale - to.y) < 154;
+    };
+    let stopped = false;
+    const seen = await this.waitUntil(`the disc around (${to.x}, ${to.y})`, screenDeadline,
+                                      async image => near(image) || (stopped = await unless()));
+    if (stopped) return false;
+    this.tally.check(seen, what, this.waitedFor);
+    return true;
+  }
+
+  framesShown() {
+    return this.page.evaluate(() => (window.Module && Module.framesShown) || 0);
+  }
+
+  async startGame(address, viewport) {
+    await this.open(address, viewport);
+    await this.page.waitForFunction(() => window.Module && Module.framesShown > 0, { timeout: screenDeadline * 1000 });
+    return this.expectColour('the title shows', 512, 384, '#ff0000');
+  }
+
+  // Whether the game shows its first frame within the deadline.
+  async expectFirstFrame(what) {
+    const shown = await this.holdsWithin(screenDeadline, () => window.Module && Module.framesShown > 0);
+    this.tally.check(shown, what, `no frame within ${screenDeadline} s`);
+    return shown;
+  }
+
+  // Presses (with leftPress) until done() resolves true, each after a look at the page: a stage is left, or
+  // the game ended, only once its reveal has run 1.5 s, and a press before changes nothing.
+  async pressUntil(x, y, done) {
+    const deadline = Date.now() + screenDeadline * 1000;
+    while (!(await done()) && Date.now() < deadline) {
+      await this.leftPress(x, y);
+      await this.nextFrame();
+    }
+  }
+
+  pressUntilTheEnd(x, y) {
+    return this.pressUntil(x, y, () => this.ended());
+  }
+
+  ended() {
+    return this.page.evaluate(() => Module.ended === true);
+  }
+
+  async expectEnd(what) {
+    const ended = await this.holdsWithin(screenDeadline, () => window.Module && Module.ended === true);
+    this.tally.check(ended, what, 'the game did not end');
+    if (!ended) return;
+    const notice = await this.page.evaluate(() => ({
+      shown: !document.getElementById('notice').hidden,
+      text: document.getElementById('message').textContent,
+      again: !document.getElementById('again').hidden && document.getElementById('again').textContent
+    }));
+    this.tally.check(notice.shown && /game has ended/i.test(notice.text) && notice.again === 'Play again',
+                     'the page says the game has ended and offers another', JSON.stringify(notice));
+    const before = await this.framesShown();
+    for (let i = 0; i < 10; ++i) await this.nextFrame();
+    const after = await this.framesShown();
+    this.tally.check(after === before, 'no frame is drawn after the end', `${after - before} frames in ten animation frames`);
+  }
+
+  expectQuiet(what) {
+    this.tally.check(this.complaints.length === 0, `the console stays quiet ${what}`, this.complaints.join(' | '));
+    this.complaints.length = 0;
+  }
+
+  // Where the canvas and the page's buttons lie, and whether the page shows the canvas as the largest 4:3
+  // box that leaves the buttons room outside it, in the bar beside it or below it.
+  layout() {
+    return this.page.evaluate(() => {
+      const box = element => {
+        const r = element.getBoundingClientRect();
+        return { x: r.left, y: r.top, width: r.width, height: r.height };
+      };
+      const canvas = box(document.getElementById('canvas'));
+      const bar = box(document.getElementById('controls'));
+      const buttons = [...document.querySelectorAll('#controls button')]
+        .filter(button => getComputedStyle(button).display !== 'none')
+        .map(button => ({ label: button.getAttribute('aria-label'), ...box(button) }));
+      const apart = (a, b) => a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+      const inside = b => b.x >= 0 && b.y >= 0 && b.x + b.width <= innerWidth && b.y + b.height <= innerHeight;
+      const beside = canvas.x + canvas.width <= bar.x;
+      // The canvas fills the window's height beside the bar, or its width above it, or the room the bar leaves.
+      const largest = beside
+        ? Math.abs(canvas.height - innerHeight) < 1 || Math.abs(canvas.width + bar.width - innerWidth) < 1
+        : Math.abs(canvas.width - innerWidth) < 1 || Math.abs(canvas.height + bar.height - innerHeight) < 1;
+      return {
+        canvas, bar, buttons, beside, window: [innerWidth, innerHeight],
+        fourByThree: Math.abs(canvas.width / canvas.height - 4 / 3) < 0.01,
+        largest, buttonsOutside: buttons.every(b => apart(b, canvas) && inside(b))
+      };
+    });
+  }
+
+  // The page's layout in this window, checked: the canvas the largest 4:3 box leaving the bar room, beside
+  // it in a window wider than 4:3, and every button outside the canvas.
+  async expectLayout(what) {
+    const seen = await this.layout();
+    const [width, height] = seen.window;
+    this.tally.check(seen.fourByThree && seen.largest && seen.buttonsOutside && seen.beside === width * 3 >= height * 4,
+                     what, JSON.stringify(seen));
+    return seen;
+  }
+}

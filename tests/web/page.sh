@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The browser build's page beyond the mouse, in headless Chromium, on flat-colour pictures and the real music:
+# played by touch alone on an emulated phone (touch_play_through.mjs), and its sound and loading
+# (sound_and_loading.mjs).
+# Usage: page.sh WEB-BUILD-DIR
+set -u
+web=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../e2e/lib.sh"
+source "$here/site.sh"
+cd "$work"
+
+echo "# The page, with flat pictures packed in its data file"
+flat_site
+
+for script in touch_play_through sound_and_loading; do
+    node "$here/$script.mjs" site "$work" | tee "$work/$script.txt"
+    passes=$((passes + $(grep -c '^ok: ' "$work/$script.txt")))
+    failures=$((failures + $(grep -c '^FAIL: ' "$work/$script.txt")))
+    grep -q '^[0-9]* passed, [0-9]* failed$' "$work/$script.txt" || fail "$script.mjs stopped before its tally"
+done
+finish

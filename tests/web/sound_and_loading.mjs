@@ -1,0 +1,167 @@
+// What the page does around the game, in headless Chromium: its music is held while the tab is hidden and
+// goes on when it shows; M and the speaker button mute and unmute it (the game never sees M), and the
+// choice is kept for the next visit, or for this one only where storage is refused; the data file's
+// download shows its progress, and a missing or cut-off one is said in words, with a "Try again" that loads
+// the game once the file is back.
+// Usage: node sound_and_loading.mjs SITE-DIR OUT-DIR
+import fs from 'node:fs';
+import path from 'node:path';
+import { serve, launchChromium, tally } from './lib.mjs';
+import { GamePage, desktop, screenDeadline } from './game_page.mjs';
+
+const [site, out] = process.argv.slice(2).map(p => path.resolve(p));
+const { pass, fail, check, finish } = tally();
+
+const served = await serve(site);
+const browser = await launchChromium();
+const game = new GamePage(browser, { pass, fail, check }, out);
+
+// The state of the music's AudioContext, once there is one.
+const sound = () => game.page.evaluate(() => Module.music && Module.music.context && Module.music.context.state);
+const muteLabel = () => game.page.$eval('#mute', button => button.getAttribute('aria-label'));
+// Waits until the music's context is in this state and the speaker button offers label.
+async function expectSound(what, state, label) {
+  const held = await game.holdsWithin(screenDeadline, (state, label) =>
+    Module.music.context && Module.music.context.state === state &&
+    document.getElementById('mute').getAttribute('aria-label') === label, state, label);
+  check(held, what, `the music's context is ${await sound()}, the button says "${await muteLabel()}"`);
+}
+
+// The title, then a press that starts the music.
+async function startMusic(prepare) {
+  await game.open(served.address, desktop, prepare);
+  if (!(await game.expectFirstFrame('the game starts'))) return;
+  await game.press('left', 512, 384);
+  await game.holdsWithin(screenDeadline, () => Module.music.context && Module.music.source);
+}
+
+async function hiddenTab() {
+  console.log('# A hidden tab');
+  await startMusic();
+  await expectSound('the first press starts the music', 'running', 'Mute');
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await expectSound('hiding the tab holds the music', 'suspended', 'Mute');
+  await game.page.bringToFront();
+  await expectSound('showing it again plays on', 'running', 'Mute');
+  await game.page.keyboard.press('m');
+  await other.bringToFront();
+  await game.page.bringToFront();
+  await expectSound('a muted tab shown again stays silent', 'suspended', 'Unmute');
+  await game.page.keyboard.press('m');
+  await other.close();
+  game.expectQuiet('as the tab hides and shows');
+  await game.close();
+}
+
+// Each way to mute, tried twice: muted, then sounding again.
+const muters = [
+  { name: 'M', act: () => game.page.keyboard.press('m') },
+  { name: 'the speaker button', act: () => game.page.click('#mute') }
+];
+
+async function mute() {
+  console.log('# Mute');
+  await startMusic();
+  await expectSound('the music plays', 'running', 'Mute');
+  // Registered after the game's toolkit, this listener hears whatever the toolkit hears.
+  await game.page.evaluate(() => {
+    window.keysAfterThePage = [];
+    for (const type of ['keydown', 'keyup'])
+      window.addEventListener(type, event => keysAfterThePage.push(`${type} ${event.key}`), true);
+  });
+  for (const muter of muters) {
+    await muter.act();
+    await expectSound(`${muter.name} mutes`, 'suspended', 'Unmute');
+    await muter.act();
+    await expectSound(`${muter.name} again unmutes`, 'running', 'Mute');
+  }
+  const heard = await game.page.evaluate(() => keysAfterThePage);
+  check(heard.length === 0, 'the game never sees M', heard.join());
+  game.expectQuiet('muting and unmuting');
+
+  console.log('# Muted stays muted on the next visit');
+  await game.page.keyboard.press('m');
+  for (const [muted, state, label] of [[true, 'suspended', 'Unmute'], [false, 'running', 'Mute']]) {
+    await game.page.reload();
+    await game.page.waitForFunction(() => window.Module && Module.framesShown > 0, { timeout: screenDeadline * 1000 });
+    check(await muteLabel() === label, `after a reload the button says "${label}" before any press`, await muteLabel());
+    await game.press('left', 512, 384);
+    await expectSound(`the music, started by the first press, is ${muted ? 'muted' : 'playing'}`, state, label);
+    if (muted) await game.page.keyboard.press('m');
+  }
+  game.expectQuiet('over reloads');
+  await game.close();
+
+  console.log('# Storage refused');
+  await startMusic(page => page.evaluateOnNewDocument(() => {
+    Object.defineProperty(window, 'localStorage', { get() { throw new DOMException('refused', 'SecurityError'); } });
+  }));
+  await expectSound('with storage refused, the music plays', 'running', 'Mute');
+  await game.page.keyboard.press('m');
+  await expectSound('and M still mutes', 'suspended', 'Unmute');
+  game.expectQuiet('with storage refused');
+  await game.close();
+}
+
+async function loading() {
+  console.log('# Loading');
+  await game.open(served.address, desktop, page => page.evaluateOnNewDocument(() => {
+    window.loadingSaid = [];
+    new MutationObserver(() => {
+      const message = document.getElementById('message');
+      if (message) loadingSaid.push(message.textContent);
+    }).observe(document, { subtree: true, childList: true, characterData: true });
+  }));
+  await game.page.waitForFunction(() => window.Module && Module.framesShown > 0, { timeout: screenDeadline * 1000 });
+  const said = await game.page.evaluate(() => loadingSaid);
+  const percents = said.map(text => /(\d+) %/.exec(text)).filter(Boolean).map(match => Number(match[1]));
+  check(percents.length > 0 && percents.at(-1) === 100 && percents.every((p, i) => i === 0 || p >= percents[i - 1]),
+        'the notice counts the download up to 100 %', said.join(' | '));
+  game.expectQuiet('while loading');
+  await game.close();
+
+  // How the data file fails: what the server does, and what the page then says.
+  const failures = [
+    { how: 'missing', said: /could not be loaded: the server did not send its data \(error 404\)/ },
+    { how: 'cut', said: /could not be loaded: the connection was lost/ }
+  ];
+  for (const failure of failures) {
+    console.log(`# The data file ${failure.how}`);
+    served.failing.set('duskmere.data', failure.how);
+    await game.open(served.address);
+    const offered = await game.holdsWithin(screenDeadline, () => !document.getElementById('again').hidden);
+    const notice = await game.page.evaluate(() => ({
+      text: document.getElementById('message').textContent,
+      button: document.getElementById('again').textContent,
+      shown: !document.getElementById('notice').hidden
+    }));
+    check(offered && notice.shown && failure.said.test(notice.text) && notice.button === 'Try again',
+          `a data file ${failure.how} is said in words, with "Try again"`, JSON.stringify(notice));
+    check(game.complaints.every(complaint => /duskmere\.data/.test(complaint)),
+          'nothing but the data file complains', game.complaints.join(' | '));
+    game.complaints.length = 0;
+    served.failing.delete('duskmere.data');
+    await game.page.click('#again');
+    if (await game.expectFirstFrame('once the file is back, "Try again" starts the game'))
+      await game.expectColour('and its title shows', 512, 384, '#ff0000');
+    check(await game.page.evaluate(() => document.getElementById('notice').hidden), 'and the notice is gone',
+          'it stays over the game');
+    game.expectQuiet('once the file is back');
+    await game.close();
+  }
+}
+
+// DUSKMERE_WEB_PARTS=mute,... runs only those parts, while working on them.
+const parts = { hiddenTab, mute, loading };
+const chosen = process.env.DUSKMERE_WEB_PARTS ? process.env.DUSKMERE_WEB_PARTS.split(',') : Object.keys(parts);
+try {
+  fs.mkdirSync(out, { recursive: true });
+  for (const part of chosen) await parts[part]();
+} catch (error) {
+  fail(`the test stopped: ${error.stack || error}`);
+} finally {
+  await browser.close();
+  served.server.close();
+}
+finish();

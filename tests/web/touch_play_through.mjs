@@ -1,0 +1,250 @@
+// Plays the browser build by touch alone, in Chromium emulating a phone held upright (390 by 844) and on
+// its side (844 by 390): the layout, the title, the instructions for touch, and on each stage the sleeping
+// creature brightened with "Brighter", found and woken by a tap, sent across by a drag and the scene revealed
+// by a touch held still (on stage 2, or 3 if stage 2 revealed itself, by a two-finger tap), to the end.
+// Every gesture is checked to give the game exactly the presses it stands for, no more, as the page hands
+// them over; the page neither scrolls nor zooms, even after a double tap, and its console stays quiet.
+// Saves each phone's instructions as phone-*-instructions.png.
+// Usage: node touch_play_through.mjs SITE-DIR OUT-DIR
+import fs from 'node:fs';
+import path from 'node:path';
+import { serve, launchChromium, tally } from './lib.mjs';
+import { GamePage, phonePortrait, phoneLandscape, screenDeadline, brightest } from './game_page.mjs';
+
+const [site, out] = process.argv.slice(2).map(p => path.resolve(p));
+const { pass, fail, check, finish } = tally();
+
+const { server, address } = await serve(site);
+const browser = await launchChromium();
+const game = new GamePage(browser, { pass, fail, check }, out);
+
+// What passes between the page and the game: presses, in the order the page hands them over, as
+// ['button', button, state] and ['key', key, down] with GLUT's numbers (left 0, right 2, down 0, up 1; Up 101,
+// Down 103); and the pictures the game's latest frames show. And the mouse events that reach the canvas,
+// which touches must not bring: neither the browser's nor any made up by emscripten's GLUT.
+async function listen() {
+  await game.page.evaluate(() => {
+    window.mouseEventsOnCanvas = [];
+    for (const type of ['mousedown', 'mouseup', 'click'])
+      window.addEventListener(type, event => {
+        if (event.target === Module.canvas) mouseEventsOnCanvas.push(`${type}${event.isTrusted ? '' : ' (made up)'}`);
+      }, true);
+    window.presses = [];
+    for (const [name, kind] of [['duskmereButton', 'button'], ['duskmereSpecialKey', 'key']]) {
+      const given = Module.asm[name];
+      Module['_' + name] = (...args) => {
+        presses.push([kind, args[0], args[1]]);
+        return given(...args);
+      };
+    }
+    window.shownPictures = [];
+    const tell = Module.picturesShown;
+    Module.picturesShown = paths => {
+      shownPictures = paths;
+      tell(paths);
+    };
+  });
+}
+// Whether the frames show stage number's reveal (its source or full picture), even behind the veil.
+const revealing = number => game.page.evaluate(number => shownPictures.some(path =>
+  path === `./images/bg${number}-source.png` || path === `./images/bg${number}-full.png`), number);
+// Whether the frames show this stage's dark picture, or the game has ended.
+const reached = number => game.page.evaluate(number => Module.ended === true ||
+  shownPictures.includes(`./images/bg${number}-dark.png`), number);
+const left = [['button', 0, 0], ['button', 0, 1]];
+const right = [['button', 2, 0], ['button', 2, 1]];
+const up = [['key', 101, 1], ['key', 101, 0]];
+
+// Runs gesture and checks that the game got exactly these presses: it waits for as many as expected, then
+// three frames more for any that should not come.
+async function expectPresses(what, gesture, expected) {
+  await game.page.evaluate(() => { presses.length = 0; });
+  await gesture();
+  await game.holdsWithin(screenDeadline, n => presses.length >= n, expected.length);
+  for (let i = 0; i < 3; ++i) await game.nextFrame();
+  const got = await game.page.evaluate(() => presses);
+  check(JSON.stringify(got) === JSON.stringify(expected), what, `got ${JSON.stringify(got)}`);
+}
+
+async function tapButton(label) {
+  const button = await game.page.$(`#controls button[aria-label="${label}"]`);
+  const box = await button.boundingBox();
+  await game.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+// A finger put down at from (game pixels), moved in steps to to, and lifted there.
+async function drag(from, to) {
+  const start = await game.toPage(from.x, from.y);
+  const end = await game.toPage(to.x, to.y);
+  await game.page.touchscreen.touchStart(start.x, start.y);
+  for (let step = 1; step <= 8; ++step)
+    await game.page.touchscreen.touchMove(start.x + (end.x - start.x) * step / 8, start.y + (end.y - start.y) * step / 8);
+  await game.page.touchscreen.touchEnd();
+}
+
+// A finger held still until the page has made the right press, then lifted; the ring fills around it meanwhile.
+async function holdStill(at) {
+  const point = await game.toPage(at.x, at.y);
+  await game.page.touchscreen.touchStart(point.x, point.y);
+  const ring = await game.page.evaluate(() => {
+    const r = document.getElementById('hold').getBoundingClientRect();
+    return { state: document.getElementById('hold').className, x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  });
+  check(ring.state === 'filling' && Math.hypot(ring.x - point.x, ring.y - point.y) < 1,
+        'a ring fills around the held finger', JSON.stringify(ring));
+  await game.holdsWithin(screenDeadline, () => presses.length >= 2);
+  await game.page.touchscreen.touchEnd();
+}
+
+async function twoFingerTap(a, b) {
+  const first = await game.toPage(a.x, a.y);
+  const second = await game.toPage(b.x, b.y);
+  const session = await game.page.createCDPSession();
+  await session.send('Input.dispatchTouchEvent', {
+    type: 'touchStart', touchPoints: [{ x: first.x, y: first.y, id: 0 }, { x: second.x, y: second.y, id: 1 }]
+  });
+  await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await session.detach();
+}
+
+// The page stays put: no scroll, no zoom.
+async function expectStill(what) {
+  const seen = await game.page.evaluate(() => [scrollX, scrollY, document.documentElement.scrollTop, visualViewport.scale]);
+  check(seen.join() === '0,0,0,1', what, `scroll and scale ${seen.join()}`);
+}
+
+// Double taps on the canvas, where they are two presses, and beside it, where they are nothing.
+async function doubleTaps() {
+  const canvas = await game.canvasBox();
+  const height = await game.page.evaluate(() => innerHeight);
+  for (const [x, y] of [[canvas.x + canvas.width / 2, canvas.y + canvas.height / 2], [2, height - 2]]) {
+    await game.page.touchscreen.tap(x, y);
+    await game.page.touchscreen.tap(x, y);
+  }
+  await expectStill('a double tap on the canvas or beside it neither scrolls nor zooms');
+}
+
+// Each stage: its pictures' colours (dark, source, full), which the light disc opens onto, and where it hides
+// its light, in game pixels (the game's table of source points, in playfield units, mapped to the window).
+const stages = [
+  { colours: ['#0000ff', '#ffff00', '#00ffff'], light: { x: 365, y: 117 } },
+  { colours: ['#8000ff', '#ff8000', '#0080ff'], light: { x: 567, y: 205 } },
+  { colours: ['#ff0080', '#80ff00', '#00ff80'], light: { x: 638, y: 547 } }
+];
+
+// How close the segment from a to b comes to point p.
+function distanceFromSegment(p, a, b) {
+  const dx = b.x - a.x, dy = b.y - a.y;
+  const along = Math.max(0, Math.min(1, ((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy)));
+  return Math.hypot(a.x + along * dx - p.x, a.y + along * dy - p.y);
+}
+// Where to drag the creature from at: across the screen, to the corner whose way passes farthest from the
+// stage's light, so that the creature does not start the reveal on its way there or wandering about it.
+function across(at, light) {
+  const corners = [{ x: 150, y: 150 }, { x: 874, y: 150 }, { x: 150, y: 618 }, { x: 874, y: 618 }]
+    .filter(corner => Math.hypot(corner.x - at.x, corner.y - at.y) > 400);
+  return corners.reduce((best, corner) =>
+    (distanceFromSegment(light, at, corner) > distanceFromSegment(light, at, best) ? corner : best));
+}
+
+// Plays stage number by touch; reveal is 'hold' or 'two fingers'. The creature may reach the stage's light
+// by itself, asleep or flying where the taps sent it, and start the reveal before the player asks for it
+// (unseen behind the veil while it sleeps); such a stage cannot be played on, and resolves to false.
+async function playStage(number, stage, reveal) {
+  const revealedItself = async (when) => {
+    if (!(await revealing(number))) return false;
+    pass(`stage ${number}'s creature reached its light ${when}, as the game lets it: on to the next stage`);
+    return true;
+  };
+  await game.expectColour(`stage ${number} starts under the veil`, 5, 5, '#000000');
+  await game.nextFrame();
+  const before = brightest(await game.shot());
+  for (let i = 0; i < 4; ++i) await expectPresses(`a tap of Brighter is one press of Up (${i + 1})`, () => tapButton('Brighter'), up);
+  await game.nextFrame();
+  const after = brightest(await game.shot());
+  check(after > before, `"Brighter" brightens stage ${number}'s sleeping creature`,
+        `its brightest pixel went from ${before} to ${after}`);
+  if (await revealedItself('asleep')) return false;
+  await game.wakeCreature(`a tap wakes stage ${number}'s creature`, stage.colours);
+  if (await revealedItself('as it woke')) return false;
+  const from = await game.findCreature();
+  const to = across(from, stage.light);
+  await expectPresses('a drag is one left press, where the finger lifts', () => drag(from, to), left);
+  const arrived = await game.expectDiscAround(`a drag sends stage ${number}'s creature where the finger lifts`, to,
+                                              stage.colours[0], () => revealing(number));
+  if (!arrived && (await revealedItself('on its way across'))) return false;
+  if (number === 1) await doubleTaps();
+  if (reveal === 'hold') {
+    await expectPresses('a touch held still is one right press, and no left press as it lifts',
+                        () => holdStill({ x: 512, y: 384 }), right);
+  } else {
+    await expectPresses('a two-finger tap is one right press, and no left press',
+                        () => twoFingerTap({ x: 400, y: 384 }, { x: 624, y: 384 }), right);
+  }
+  await game.expectColour(`stage ${number} is revealed`, 5, 5, stage.colours[2]);
+  return true;
+}
+
+async function phone(name, viewport) {
+  console.log(`# A phone ${name}, by touch alone`);
+  await game.startGame(address, viewport);
+  const page = game.page;
+  await listen();
+  const layout = await game.expectLayout('the buttons lie outside the canvas, which is the largest 4:3 box');
+  const glow = layout.buttons.filter(b => b.label === 'Brighter' || b.label === 'Dimmer');
+  check(glow.length === 2 && glow.every(b => b.width >= 48 && b.height >= 48),
+        'a touch screen gets "Brighter" and "Dimmer", each at least 48 by 48', JSON.stringify(layout.buttons));
+  check(layout.beside === (name === 'on its side'), `the buttons go ${name === 'on its side' ? 'beside' : 'below'} the canvas`,
+        JSON.stringify(layout));
+
+  await expectPresses('a tap on the title is one left press', () => game.tap(512, 384), left);
+  // The words for touch show while the game's frame shows the instructions' picture, and hide the canvas.
+  const shown = await game.holdsWithin(screenDeadline, () => !document.getElementById('touch-help').hidden);
+  const help = await page.evaluate(() => {
+    const words = document.getElementById('touch-help');
+    const box = words.getBoundingClientRect(), canvas = document.getElementById('canvas').getBoundingClientRect();
+    const sizes = [...words.querySelectorAll('*')].filter(e => e.children.length === 0)
+      .map(e => parseFloat(getComputedStyle(e).fontSize));
+    return { text: words.innerText, smallest: Math.min(...sizes), fits: words.scrollHeight <= words.clientHeight,
+             over: [box.left, box.top, box.width, box.height].join() === [canvas.left, canvas.top, canvas.width, canvas.height].join() };
+  });
+  check(shown && /Tap/.test(help.text) && /Touch and hold/.test(help.text) && /Brighter \/ Dimmer/.test(help.text),
+        'the instructions tell how to play by touch', JSON.stringify(help));
+  check(help.over && help.fits && help.smallest >= 12, 'they lie over the canvas, whole and at least 12 pixels high',
+        JSON.stringify(help));
+  await page.screenshot({ path: path.join(out, `phone-${name.replace(/ /g, '-')}-instructions.png`) });
+  await expectPresses('a tap on the instructions is one left press', () => game.tap(512, 384), left);
+  await game.expectColour('play starts', 40, 40, '#000000');
+  check(await page.evaluate(() => document.getElementById('touch-help').hidden), 'the words for touch leave with the instructions',
+        'they stay over play');
+
+  // Stage 2 is revealed by two fingers, or stage 3 if stage 2 revealed itself. Once a reveal has run 1.5 s
+  // a tap moves on; one that comes too early changes nothing.
+  let twoFingers = false;
+  for (const [index, stage] of stages.entries()) {
+    const number = index + 1;
+    const reveal = number > 1 && !twoFingers ? 'two fingers' : 'hold';
+    if (await playStage(number, stage, reveal)) twoFingers ||= reveal === 'two fingers';
+    await game.pressUntil(512, 384, () => reached(number + 1));
+  }
+  await game.expectEnd('a tap after stage 3 ends the game');
+  await expectStill('the page never scrolled or zoomed');
+  const mouse = await page.evaluate(() => mouseEventsOnCanvas);
+  check(mouse.length === 0, 'no touch brought a mouse event to the canvas', mouse.join());
+  game.expectQuiet('through a game by touch');
+  await game.close();
+}
+
+// DUSKMERE_WEB_PARTS=landscape,... runs only those parts, while working on them.
+const parts = { portrait: () => phone('upright', phonePortrait), landscape: () => phone('on its side', phoneLandscape) };
+const chosen = process.env.DUSKMERE_WEB_PARTS ? process.env.DUSKMERE_WEB_PARTS.split(',') : Object.keys(parts);
+try {
+  fs.mkdirSync(out, { recursive: true });
+  for (const part of chosen) await parts[part]();
+} catch (error) {
+  fail(`the play-through stopped: ${error.stack || error}`);
+} finally {
+  await browser.close();
+  server.close();
+}
+finish();
