@@ -9,7 +9,7 @@
 #include "presentation/DrawingState.h"
 #include "presentation/Picture.h"
 #include "presentation/PictureFiles.h"
-#include "shell/Callbacks.h"
+#include "shell/GameWindow.h"
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>
@@ -117,10 +117,10 @@ int main(int argc, char** argv)
             layers.push_back(makeLayer(i));
     }
 
-    // The game's own reshape and idle callbacks: its camera, and one frame after another.
-    glutReshapeFunc(onReshape);
+    // As the game's own: the camera keeps the window, and frames follow one another.
+    glutReshapeFunc([](int w, int h) { Camera::instance()->resize(w, h); });
     glutDisplayFunc(drawBareFrame);
-    glutIdleFunc(onIdle);
+    glutIdleFunc(glutPostRedisplay);
     glutMainLoop();
     return 0;
 }

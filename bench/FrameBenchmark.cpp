@@ -5,9 +5,9 @@
 #include "gameplay/Stage.h"
 #include "presentation/Camera.h"
 #include "presentation/FrameComposition.h"
-#include "shell/Callbacks.h"
 #include "shell/Game.h"
 #include "shell/GameState.h"
+#include "shell/GameWindow.h"
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>

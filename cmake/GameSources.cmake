@@ -17,6 +17,7 @@ set(DUSKMERE_GAME_SOURCES
   src/shell/Callbacks.cpp
   src/shell/Game.cpp
   src/shell/GameState.cpp
+  src/shell/GameWindow.cpp
   src/shell/PlayRules.cpp
   src/shell/PointerState.cpp
 )

@@ -13,12 +13,6 @@ void onSpecialKey(int key, int x, int y);
 void onSpecialKeyUp(int key, int x, int y);
 void onClose();
 
-// Destroys the game's window, if it still has one; the toolkit then calls onClose and ends the process.
-void closeGameWindow();
-
-// Opens the game's window: 1024 by 768 at (100, 100), titled "Duskmere", double-buffered RGBA with depth
-// and stencil, its context current.
-void openGameWindow(int* argc, char** argv);
 // Registers every callback above with the toolkit, switches key repeat off, and has the rules of play end
 // the game by closing the window.
 void registerCallbacks();

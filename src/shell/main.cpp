@@ -3,6 +3,7 @@
 #include "presentation/PictureFiles.h"
 #include "shell/Callbacks.h"
 #include "shell/Game.h"
+#include "shell/GameWindow.h"
 
 #include <GL/freeglut.h>
 

@@ -5,6 +5,7 @@
 #include "gameplay/Stage.h"
 #include "shell/Callbacks.h"
 #include "shell/GameState.h"
+#include "shell/GameWindow.h"
 #include "shell/PlayRules.h"
 #include "shell/PointerState.h"
 #include "support/GlTest.h"

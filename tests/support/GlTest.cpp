@@ -9,6 +9,7 @@
 #include "shell/Callbacks.h"
 #include "shell/Game.h"
 #include "shell/GameState.h"
+#include "shell/GameWindow.h"
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>
