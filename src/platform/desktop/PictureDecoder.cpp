@@ -27,28 +27,36 @@ void PictureDecoder::start(const std::vector<std::string>& paths)
     started = true;
     for (const std::string& path : paths)
         jobs.push_back(Job{path, State::Waiting, {}});
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t count = std::min<size_t>({cores, 4, jobs.size()});
+    // The main thread has the window to open meanwhile, with a core of its own: a worker on every other core
+    // (and one on a single core), which the main thread joins once it has pictures to take.
+    const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+    const size_t count = std::min<size_t>({cores - 1, 4, jobs.size()});
     for (size_t i = 0; i < count; ++i)
         workers.emplace_back(&PictureDecoder::work, this);
+}
+
+std::vector<PictureDecoder::Job>::iterator PictureDecoder::nextWaiting()
+{
+    return std::find_if(jobs.begin(), jobs.end(), [](const Job& j) { return j.state == State::Waiting; });
+}
+
+void PictureDecoder::decodeAhead(std::vector<Job>::iterator job, std::unique_lock<std::mutex>& lock)
+{
+    job->state = State::Decoding;
+    const std::string path = job->path;
+    lock.unlock();
+    DecodedPng picture = decodePng(path.c_str(), sideEveryDriverTakes);
+    lock.lock();
+    job->picture = std::move(picture);
+    job->state = State::Decoded;
+    decoded.notify_all();
 }
 
 void PictureDecoder::work()
 {
     std::unique_lock<std::mutex> lock(mutex);
-    for (;;) {
-        const auto job =
-            std::find_if(jobs.begin(), jobs.end(), [](const Job& j) { return j.state == State::Waiting; });
-        if (job == jobs.end()) return;
-        job->state = State::Decoding;
-        const std::string path = job->path;
-        lock.unlock();
-        DecodedPng picture = decodePng(path.c_str(), sideEveryDriverTakes);
-        lock.lock();
-        job->picture = std::move(picture);
-        job->state = State::Decoded;
-        decoded.notify_all();
-    }
+    for (auto job = nextWaiting(); job != jobs.end(); job = nextWaiting())
+        decodeAhead(job, lock);
 }
 
 std::optional<DecodedPng> PictureDecoder::take(const std::string& path, unsigned largestSide)
@@ -64,6 +72,11 @@ std::optional<DecodedPng> PictureDecoder::take(const std::string& path, unsigned
         lock.unlock();
         return decodePng(path.c_str(), largestSide);
     }
+    // While a worker decodes this one, this thread decodes the next waiting, rather than wait with a core
+    // idle.
+    for (auto waiting = nextWaiting(); job->state == State::Decoding && waiting != jobs.end();
+         waiting = nextWaiting())
+        decodeAhead(waiting, lock);
     decoded.wait(lock, [&] { return job->state == State::Decoded; });
     job->state = State::Taken;
     picture = std::move(job->picture);

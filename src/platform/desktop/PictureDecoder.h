@@ -10,8 +10,9 @@
 #include <thread>
 #include <vector>
 
-// Decoding the pictures takes longer than opening the window; started first, it runs on the other cores
-// while the main thread opens the window and uploads each picture as it is taken, in setup's own order.
+// Started first, decoding runs on the other cores while the main thread opens the window, which it would
+// slow down on the same core; the main thread then uploads each picture as it is taken, in setup's own
+// order, and decodes beside the workers instead of waiting for them.
 class PictureDecoder {
 public:
     // Lives as long as the process: should the toolkit end the process before setup has taken the pictures,
@@ -21,10 +22,10 @@ public:
 
     // Starts decoding these files on worker threads, in this order; until finish, another start does nothing.
     void start(const std::vector<std::string>& paths);
-    // The picture at path if start named it and it was not taken yet, else nothing. Waits for a worker
-    // that is decoding it, and decodes it here if no worker has begun. Workers decode before the driver is
-    // known, so only pictures of up to sideEveryDriverTakes; a larger one is decoded again here against
-    // largestSide, the driver's own limit.
+    // The picture at path if start named it and it was not taken yet, else nothing. Decodes it here if no
+    // worker has begun; while a worker decodes it, decodes here the pictures no worker has begun, as a worker
+    // would, and then waits for it. Workers decode before the driver is known, so only pictures of up to
+    // sideEveryDriverTakes; a larger one is decoded again here against largestSide, the driver's own limit.
     std::optional<DecodedPng> take(const std::string& path, unsigned largestSide);
     // Waits until the workers have decoded every picture not taken yet; lets tests see the workers' results.
     void waitForWorkers();
@@ -34,7 +35,6 @@ public:
 
 private:
     PictureDecoder() = default;
-    void work();
 
     enum class State { Waiting, Decoding, Decoded, Taken };
     struct Job {
@@ -42,6 +42,13 @@ private:
         State state = State::Waiting;
         DecodedPng picture;
     };
+
+    // A worker's loop: decodes the waiting pictures one after another, in order, until none is left.
+    void work();
+    // The first picture no thread has begun, or jobs.end(); the mutex must be held.
+    std::vector<Job>::iterator nextWaiting();
+    // Decodes job as a worker does, for a take to come, with lock released meanwhile.
+    void decodeAhead(std::vector<Job>::iterator job, std::unique_lock<std::mutex>& lock);
 
     std::mutex mutex;
     std::condition_variable decoded;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -104,8 +105,9 @@ TEST_F(PictureDecoderTest, FinishingWithPicturesNeverTakenEndsTheWorkers)
 
 TEST_F(PictureDecoderTest, APictureIsHandedOutOnceWhoeverDecodedIt)
 {
-    // Large pictures first keep the workers busy, so that the small ones at the end are still waiting when
-    // they are taken and are decoded by the taker; the large ones are taken once the workers have them.
+    // Large pictures first keep the workers busy. Taken backwards, the small ones at the end are still
+    // waiting and are decoded by the taker, and the large ones are taken once the workers have them. Taken
+    // in order, the first is a worker's, and while it decodes it the taker decodes the ones after it.
     std::vector<std::string> paths;
     for (int i = 0; i < 8; ++i) {
         const int side = i < 4 ? 1000 : 8;
@@ -113,9 +115,16 @@ TEST_F(PictureDecoderTest, APictureIsHandedOutOnceWhoeverDecodedIt)
         writeFlatPng(paths.back(), side, side, {1, 2, 3, 255}, true);
     }
     PictureDecoder* decoder = PictureDecoder::instance();
-    decoder->start(paths);
-    for (auto p = paths.rbegin(); p != paths.rend(); ++p) {
-        EXPECT_TRUE(decoder->take(*p, largeDriver).has_value()) << *p;
-        EXPECT_FALSE(decoder->take(*p, largeDriver).has_value()) << *p << " was handed out twice";
+    for (const bool backwards : {true, false}) {
+        decoder->start(paths);
+        std::vector<std::string> order = paths;
+        if (backwards) std::reverse(order.begin(), order.end());
+        for (const std::string& p : order) {
+            const auto taken = decoder->take(p, largeDriver);
+            ASSERT_TRUE(taken.has_value()) << p;
+            EXPECT_TRUE(samePicture(*taken, decodePng(p.c_str(), largeDriver))) << p;
+            EXPECT_FALSE(decoder->take(p, largeDriver).has_value()) << p << " was handed out twice";
+        }
+        decoder->finish();
     }
 }
