@@ -139,7 +139,22 @@ export function tally() {
     console.log(`${counts.passes} passed, ${counts.failures} failed`);
     process.exit(counts.failures === 0 ? 0 : 1);
   };
-  return { pass, fail, check, finish };
+  // Runs the parts (named async functions) one after another, writing into the folder out, or only those
+  // DUSKMERE_WEB_PARTS names (comma-separated) while working on them. A part that throws stops the run as a
+  // failure; cleanup runs however it ends; then finish.
+  const runParts = async (parts, out, cleanup) => {
+    const chosen = process.env.DUSKMERE_WEB_PARTS ? process.env.DUSKMERE_WEB_PARTS.split(',') : Object.keys(parts);
+    try {
+      fs.mkdirSync(out, { recursive: true });
+      for (const part of chosen) await parts[part]();
+    } catch (error) {
+      fail(`the run stopped: ${error.stack || error}`);
+    } finally {
+      await cleanup();
+    }
+    finish();
+  };
+  return { pass, fail, check, runParts };
 }
 
 const creatureHelper = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../tools/creature.py');

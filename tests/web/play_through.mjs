@@ -6,13 +6,12 @@
 // draws plain white screens where the pictures would be and plays in silence. Pictures decoded late are
 // left out until they come, and then shown.
 // Usage: node play_through.mjs SITE-DIR DAMAGED-SITE-DIR OUT-DIR
-import fs from 'node:fs';
 import path from 'node:path';
 import { serve, launchChromium, watchConsole, tally } from './lib.mjs';
 import { GamePage, screenDeadline, brightest, colourAt, hex, same } from './game_page.mjs';
 
 const [site, damagedSite, out] = process.argv.slice(2).map(p => path.resolve(p));
-const { pass, fail, check, finish } = tally();
+const { pass, fail, check, runParts } = tally();
 
 const { server, address } = await serve(site);
 const damaged = await serve(damagedSite);
@@ -233,16 +232,8 @@ async function latePictures() {
 }
 
 // DUSKMERE_WEB_PARTS=smallerWindow,... runs only those parts, while working on them.
-const parts = { wholeGame, latePictures, damagedFiles, windowSizes, smallerWindow, withoutWebGl };
-const chosen = process.env.DUSKMERE_WEB_PARTS ? process.env.DUSKMERE_WEB_PARTS.split(',') : Object.keys(parts);
-try {
-  fs.mkdirSync(out, { recursive: true });
-  for (const part of chosen) await parts[part]();
-} catch (error) {
-  fail(`the play-through stopped: ${error.stack || error}`);
-} finally {
+await runParts({ wholeGame, latePictures, damagedFiles, windowSizes, smallerWindow, withoutWebGl }, out, async () => {
   await browser.close();
   server.close();
   damaged.server.close();
-}
-finish();
+});

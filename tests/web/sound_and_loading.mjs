@@ -4,13 +4,12 @@
 // download shows its progress, and a missing or cut-off one is said in words, with a "Try again" that loads
 // the game once the file is back.
 // Usage: node sound_and_loading.mjs SITE-DIR OUT-DIR
-import fs from 'node:fs';
 import path from 'node:path';
 import { serve, launchChromium, tally } from './lib.mjs';
 import { GamePage, desktop, screenDeadline } from './game_page.mjs';
 
 const [site, out] = process.argv.slice(2).map(p => path.resolve(p));
-const { pass, fail, check, finish } = tally();
+const { pass, fail, check, runParts } = tally();
 
 const served = await serve(site);
 const browser = await launchChromium();
@@ -153,15 +152,7 @@ async function loading() {
 }
 
 // DUSKMERE_WEB_PARTS=mute,... runs only those parts, while working on them.
-const parts = { hiddenTab, mute, loading };
-const chosen = process.env.DUSKMERE_WEB_PARTS ? process.env.DUSKMERE_WEB_PARTS.split(',') : Object.keys(parts);
-try {
-  fs.mkdirSync(out, { recursive: true });
-  for (const part of chosen) await parts[part]();
-} catch (error) {
-  fail(`the test stopped: ${error.stack || error}`);
-} finally {
+await runParts({ hiddenTab, mute, loading }, out, async () => {
   await browser.close();
   served.server.close();
-}
-finish();
+});

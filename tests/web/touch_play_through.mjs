@@ -6,13 +6,12 @@
 // them over; the page neither scrolls nor zooms, even after a double tap, and its console stays quiet.
 // Saves each phone's instructions as phone-*-instructions.png.
 // Usage: node touch_play_through.mjs SITE-DIR OUT-DIR
-import fs from 'node:fs';
 import path from 'node:path';
 import { serve, launchChromium, tally } from './lib.mjs';
 import { GamePage, phonePortrait, phoneLandscape, screenDeadline, brightest } from './game_page.mjs';
 
 const [site, out] = process.argv.slice(2).map(p => path.resolve(p));
-const { pass, fail, check, finish } = tally();
+const { pass, fail, check, runParts } = tally();
 
 const { server, address } = await serve(site);
 const browser = await launchChromium();
@@ -237,14 +236,7 @@ async function phone(name, viewport) {
 
 // DUSKMERE_WEB_PARTS=landscape,... runs only those parts, while working on them.
 const parts = { portrait: () => phone('upright', phonePortrait), landscape: () => phone('on its side', phoneLandscape) };
-const chosen = process.env.DUSKMERE_WEB_PARTS ? process.env.DUSKMERE_WEB_PARTS.split(',') : Object.keys(parts);
-try {
-  fs.mkdirSync(out, { recursive: true });
-  for (const part of chosen) await parts[part]();
-} catch (error) {
-  fail(`the play-through stopped: ${error.stack || error}`);
-} finally {
+await runParts(parts, out, async () => {
   await browser.close();
   server.close();
-}
-finish();
+});

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <libdeflate.h>
 #include <memory>
 #include <new>
@@ -179,31 +180,18 @@ void undoRow(const unsigned char* stored, const unsigned char* above, unsigned c
 template <unsigned channels>
 bool unfilterToRgba(unsigned char* buffer, const unsigned char* rows, const Header& header)
 {
+    // One function for each of PNG's five filters, by its number.
+    using UndoRow = void (*)(const unsigned char*, const unsigned char*, unsigned char*, std::uint32_t);
+    constexpr UndoRow undoFilter[] = {undoRow<channels, 0>, undoRow<channels, 1>, undoRow<channels, 2>,
+                                      undoRow<channels, 3>, undoRow<channels, 4>};
     const std::size_t rgbaBytes = std::size_t(header.width) * 4;
     const std::vector<unsigned char> zeros(rgbaBytes);
     const unsigned char* above = zeros.data();
     for (std::uint32_t y = 0; y < header.height; ++y) {
         const unsigned char* row = rows + std::size_t(y) * (1 + header.rowBytes());
         unsigned char* rgba = buffer + y * rgbaBytes;
-        switch (row[0]) {
-        case 0:
-            undoRow<channels, 0>(row + 1, above, rgba, header.width);
-            break;
-        case 1:
-            undoRow<channels, 1>(row + 1, above, rgba, header.width);
-            break;
-        case 2:
-            undoRow<channels, 2>(row + 1, above, rgba, header.width);
-            break;
-        case 3:
-            undoRow<channels, 3>(row + 1, above, rgba, header.width);
-            break;
-        case 4:
-            undoRow<channels, 4>(row + 1, above, rgba, header.width);
-            break;
-        default:
-            return false;
-        }
+        if (row[0] >= std::size(undoFilter)) return false;
+        undoFilter[row[0]](row + 1, above, rgba, header.width);
         above = rgba;
     }
     return true;
@@ -247,7 +235,8 @@ FastPathResult decodeCommonPng(const char* path, unsigned largestSide, DecodedPn
             return FastPathResult::NotCommon;
 
         // The rows are inflated into the end of the picture's own buffer, and undone forward into its start
-        // (unfilterToRgba). RGBA rows are a filter byte longer than RGBA: the buffer has that to spare.
+        // (unfilterToRgba). An RGBA file's rows are a filter byte longer than the pixels they make, so the
+        // buffer is as long as the rows where they are the longer.
         const std::size_t rgbaBytes = std::size_t(header.width) * header.height * 4;
         const std::size_t bufferBytes = std::max(rgbaBytes, header.dataBytes());
         picture.pixels.resize(bufferBytes);
