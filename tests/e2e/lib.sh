@@ -160,7 +160,9 @@ disc_shows() {
     ((shown > 500))
 }
 # Presses where the sleeping creature shows, and in a ring around it, try after try, until its light disc
-# opens onto one of the colours given (#rrggbb); with --single first, one press a try, no ring.
+# opens onto one of the colours given (#rrggbb); with --single first, one press a try, no ring. The helper
+# looks through screenshots of its own: the latest one here is taken again once it is done, so that what
+# follows (disc_shows, say) sees the creature as it woke, not the veil before.
 wake_creature() { # [--single] what #rrggbb...
     local single=() said
     [[ $1 == --single ]] && single=(--single) && shift
@@ -170,6 +172,7 @@ wake_creature() { # [--single] what #rrggbb...
     else
         fail "$1: the creature stayed asleep through every try of tools/creature.py ($said)"
     fi
+    shot
 }
 
 # The system's sound library reports a missing sound card on stderr, SDL warns of its disk driver, and
