@@ -14,9 +14,6 @@ echo "# The page, with flat pictures packed in its data file"
 flat_site
 
 for script in touch_play_through sound_and_loading; do
-    node "$here/$script.mjs" site "$work" | tee "$work/$script.txt"
-    passes=$((passes + $(grep -c '^ok: ' "$work/$script.txt")))
-    failures=$((failures + $(grep -c '^FAIL: ' "$work/$script.txt")))
-    grep -q '^[0-9]* passed, [0-9]* failed$' "$work/$script.txt" || fail "$script.mjs stopped before its tally"
+    browser_script "$script" site "$work"
 done
 finish

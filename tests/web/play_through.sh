@@ -44,9 +44,7 @@ fi
 unset SDL_AUDIODRIVER
 
 echo "# The browser"
-node "$here/play_through.mjs" site damaged-site "$work" | tee "$work/browser.txt"
-passes=$((passes + $(grep -c '^ok: ' "$work/browser.txt")))
-failures=$((failures + $(grep -c '^FAIL: ' "$work/browser.txt")))
+browser_script play_through site damaged-site "$work"
 
 echo "# The same frames"
 # Where a frame differs from the picture it shows: the creature, whose place no two runs share, and which

@@ -29,3 +29,13 @@ flat_site() {
     pack images packed-images
     site site "$work/packed-images@/images" "$work/audio@/audio"
 }
+
+# Runs one of the browser scripts here with these arguments, shows its lines, and adds its tally to ours.
+browser_script() { # NAME ARG...
+    local name=$1
+    shift
+    node "$here/$name.mjs" "$@" | tee "$work/$name.txt"
+    passes=$((passes + $(grep -c '^ok: ' "$work/$name.txt")))
+    failures=$((failures + $(grep -c '^FAIL: ' "$work/$name.txt")))
+    grep -q '^[0-9]* passed, [0-9]* failed$' "$work/$name.txt" || fail "$name.mjs stopped before its tally"
+}
