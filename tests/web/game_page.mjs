@@ -153,9 +153,14 @@ export class GamePage {
   // Wakes the sleeping creature by the scripts' helper (wakeCreature in lib.mjs), with a click or, on a
   // phone, a tap, until its light disc opens onto one of the colours given; with away given, a last press of
   // each try sends it there, so that it does not wander about the presses and onto the stage's light by
-  // chance. No press once the game has ended, whose notice's button would start another.
-  async wakeCreature(what, colours, away) {
-    const shoot = async file => fs.writeFileSync(file, (await this.shot()).png);
+  // chance. No press once the game has ended, whose notice's button would start another. With unless given
+  // (async, asked before each look), stops without a verdict once it comes true, and resolves to null.
+  async wakeCreature(what, colours, away, unless = async () => false) {
+    let stopped = false;
+    const shoot = async file => {
+      if ((stopped = await unless())) return false;
+      fs.writeFileSync(file, (await this.shot()).png);
+    };
     const press = async points => {
       for (const point of points) {
         if (await this.ended()) return;
@@ -163,6 +168,7 @@ export class GamePage {
       }
     };
     const woke = await wakeCreature(shoot, press, { shows: colours, then: away });
+    if (stopped) return null;
     this.tally.check(woke > 0, woke > 0 ? `${what} (try ${woke})` : what, 'the creature stayed asleep through every try');
     return woke > 0;
   }
@@ -192,6 +198,7 @@ export class GamePage {
   async startGame(address, viewport) {
     await this.open(address, viewport);
     await this.page.waitForFunction(() => window.Module && Module.framesShown > 0, { timeout: screenDeadline * 1000 });
+    await this.watchPictures();
     return this.expectColour('the title shows', 512, 384, '#ff0000');
   }
 
@@ -212,8 +219,33 @@ export class GamePage {
     }
   }
 
-  pressUntilTheEnd(x, y) {
-    return this.pressUntil(x, y, () => this.ended());
+  // Keeps the pictures the game's latest frame shows, as the game tells the page, for revealedOrPast and
+  // reached.
+  watchPictures() {
+    return this.page.evaluate(() => {
+      window.shownPictures = [];
+      const tell = Module.picturesShown;
+      Module.picturesShown = paths => {
+        shownPictures = paths;
+        tell(paths);
+      };
+    });
+  }
+
+  // Whether stage number has gone out of the player's hands: its reveal has begun (the frames show its
+  // source or full picture, even behind the veil), or a later stage or the end has come, as a press once the
+  // reveal has run 1.5 s brings.
+  revealedOrPast(number) {
+    return this.page.evaluate(number => Module.ended === true || shownPictures.some(path => {
+      const [, stage, kind] = /\/bg(\d)-(dark|source|full)\.png$/.exec(path) || [];
+      return stage !== undefined && (Number(stage) > number || (Number(stage) === number && kind !== 'dark'));
+    }), number);
+  }
+
+  // Whether the frames show stage number's dark picture, or the game has ended.
+  reached(number) {
+    return this.page.evaluate(number => Module.ended === true ||
+      shownPictures.includes(`./images/bg${number}-dark.png`), number);
   }
 
   ended() {

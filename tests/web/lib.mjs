@@ -169,9 +169,9 @@ export function findCreature(file) {
 
 // Wakes the sleeping creature by the helper that every script uses (tools/creature.py), which holds the
 // tries, the presses and the waits: it asks for a screenshot of the game's frame, shoot(file) saves one as a
-// PNG of any scale, and for presses at the frame's pixels, press([{x, y}, ...]) makes them. Options: shows,
-// colours ('#rrggbb') its light must show; single, one press a try and no ring; then, {x, y} pressed after
-// each try's presses. Resolves to the try it woke on, or 0.
+// PNG of any scale (or resolves to false to stop waking), and for presses at the frame's pixels,
+// press([{x, y}, ...]) makes them. Options: shows, colours ('#rrggbb') its light must show; single, one press
+// a try and no ring; then, {x, y} pressed after each try's presses. Resolves to the try it woke on, or 0.
 export async function wakeCreature(shoot, press, { shows = [], single = false, then = null } = {}) {
   const args = [creatureHelper, 'stdio'];
   if (single) args.push('--single');
@@ -184,7 +184,7 @@ export async function wakeCreature(shoot, press, { shows = [], single = false, t
     for await (const line of readline.createInterface({ input: helper.stdout })) {
       const [word, ...rest] = line.split(' ');
       if (word === 'shoot') {
-        await shoot(rest.join(' '));
+        if ((await shoot(rest.join(' '))) === false) break;
       } else if (word === 'press') {
         const numbers = rest.map(Number);
         const points = [];

@@ -107,16 +107,21 @@ async function wholeGame() {
   await game.expectColour('a right press reveals stage 1', 5, 5, '#00ffff');
   await game.shot('web-revealed.png');
   await game.press('left', 300, 300);
-  await game.expectColour('stage 2 starts veiled with the creature asleep', 5, 5, '#000000');
-  await game.wakeCreature("stage 2's creature wakes onto its stage", ['#8000ff', '#ff8000', '#0080ff']);
-  await game.press('right', 512, 384);
-  await game.expectColour('stage 2 is fully revealed', 5, 5, '#0080ff');
-  await game.press('left', 512, 384);
-  await game.expectColour('stage 3 starts veiled with the creature asleep', 5, 5, '#000000');
-  await game.wakeCreature("stage 3's creature wakes onto its stage", ['#ff0080', '#80ff00', '#00ff80']);
-  await game.press('right', 512, 384);
-  await game.expectColour('stage 3 is fully revealed', 5, 5, '#00ff80');
-  await game.pressUntilTheEnd(512, 384);
+  // Stages 2 and 3, each woken and revealed by a right press. Asleep, a creature may drift onto its stage's
+  // light by itself and start the reveal, unseen behind the veil; such a stage is left as the game lets it,
+  // and a press once the reveal has run 1.5 s moves on.
+  for (const [number, colours] of [[2, ['#8000ff', '#ff8000', '#0080ff']], [3, ['#ff0080', '#80ff00', '#00ff80']]]) {
+    await game.expectColour(`stage ${number} starts veiled with the creature asleep`, 5, 5, '#000000');
+    const woke = await game.wakeCreature(`stage ${number}'s creature wakes onto its stage`, colours, null,
+                                         () => game.revealedOrPast(number));
+    if (woke === null) {
+      pass(`stage ${number}'s creature reached its light by itself, as the game lets it: on to the next stage`);
+    } else {
+      await game.press('right', 512, 384);
+      await game.expectColour(`stage ${number} is fully revealed`, 5, 5, colours[2]);
+    }
+    await game.pressUntil(512, 384, () => game.reached(number + 1));
+  }
   await game.expectEnd('a press after stage 3 ends the game');
   check(await page.evaluate(() => Module.music.context.state === 'closed'), 'the music ends with the game',
         'still playing');

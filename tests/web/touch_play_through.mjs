@@ -19,8 +19,8 @@ const game = new GamePage(browser, { pass, fail, check }, out);
 
 // What passes between the page and the game: presses, in the order the page hands them over, as
 // ['button', button, state] and ['key', key, down] with GLUT's numbers (left 0, right 2, down 0, up 1; Up 101,
-// Down 103); and the pictures the game's latest frames show. And the mouse events that reach the canvas,
-// which touches must not bring: neither the browser's nor any made up by emscripten's GLUT.
+// Down 103). And the mouse events that reach the canvas, which touches must not bring: neither the browser's
+// nor any made up by emscripten's GLUT.
 async function listen() {
   await game.page.evaluate(() => {
     window.mouseEventsOnCanvas = [];
@@ -36,20 +36,8 @@ async function listen() {
         return given(...args);
       };
     }
-    window.shownPictures = [];
-    const tell = Module.picturesShown;
-    Module.picturesShown = paths => {
-      shownPictures = paths;
-      tell(paths);
-    };
   });
 }
-// Whether the frames show stage number's reveal (its source or full picture), even behind the veil.
-const revealing = number => game.page.evaluate(number => shownPictures.some(path =>
-  path === `./images/bg${number}-source.png` || path === `./images/bg${number}-full.png`), number);
-// Whether the frames show this stage's dark picture, or the game has ended.
-const reached = number => game.page.evaluate(number => Module.ended === true ||
-  shownPictures.includes(`./images/bg${number}-dark.png`), number);
 const left = [['button', 0, 0], ['button', 0, 1]];
 const right = [['button', 2, 0], ['button', 2, 1]];
 const up = [['key', 101, 1], ['key', 101, 0]];
@@ -151,7 +139,7 @@ function across(at, light) {
 // (unseen behind the veil while it sleeps); such a stage cannot be played on, and resolves to false.
 async function playStage(number, stage, reveal) {
   const revealedItself = async (when) => {
-    if (!(await revealing(number))) return false;
+    if (!(await game.revealedOrPast(number))) return false;
     pass(`stage ${number}'s creature reached its light ${when}, as the game lets it: on to the next stage`);
     return true;
   };
@@ -164,13 +152,13 @@ async function playStage(number, stage, reveal) {
   check(after > before, `"Brighter" brightens stage ${number}'s sleeping creature`,
         `its brightest pixel went from ${before} to ${after}`);
   if (await revealedItself('asleep')) return false;
-  await game.wakeCreature(`a tap wakes stage ${number}'s creature`, stage.colours);
+  await game.wakeCreature(`a tap wakes stage ${number}'s creature`, stage.colours, null, () => game.revealedOrPast(number));
   if (await revealedItself('as it woke')) return false;
   const from = await game.findCreature();
   const to = across(from, stage.light);
   await expectPresses('a drag is one left press, where the finger lifts', () => drag(from, to), left);
   const arrived = await game.expectDiscAround(`a drag sends stage ${number}'s creature where the finger lifts`, to,
-                                              stage.colours[0], () => revealing(number));
+                                              stage.colours[0], () => game.revealedOrPast(number));
   if (!arrived && (await revealedItself('on its way across'))) return false;
   if (number === 1) await doubleTaps();
   if (reveal === 'hold') {
@@ -224,7 +212,7 @@ async function phone(name, viewport) {
     const number = index + 1;
     const reveal = number > 1 && !twoFingers ? 'two fingers' : 'hold';
     if (await playStage(number, stage, reveal)) twoFingers ||= reveal === 'two fingers';
-    await game.pressUntil(512, 384, () => reached(number + 1));
+    await game.pressUntil(512, 384, () => game.reached(number + 1));
   }
   await game.expectEnd('a tap after stage 3 ends the game');
   await expectStill('the page never scrolled or zoomed');
