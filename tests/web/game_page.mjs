@@ -210,13 +210,21 @@ export class GamePage {
   }
 
   // Presses (with leftPress) until done() resolves true, each after a look at the page: a stage is left, or
-  // the game ended, only once its reveal has run 1.5 s, and a press before changes nothing.
+  // the game ended, only once its reveal has run 1.5 s, and a press before changes nothing. Each look waits
+  // for a frame the game drew after the press, since a press on the next stage could wake its creature.
   async pressUntil(x, y, done) {
     const deadline = Date.now() + screenDeadline * 1000;
     while (!(await done()) && Date.now() < deadline) {
       await this.leftPress(x, y);
-      await this.nextFrame();
+      await this.gameFrame();
     }
+  }
+
+  // Resolves once the game has drawn a frame after this call, or has ended: a browser frame alone may come
+  // before the game's, whose redisplay its idle callback asks for on a timer.
+  async gameFrame() {
+    const shown = await this.framesShown();
+    await this.holdsWithin(screenDeadline, shown => Module.ended === true || Module.framesShown > shown, shown);
   }
 
   // Keeps the pictures the game's latest frame shows, as the game tells the page, for revealedOrPast and
