@@ -81,15 +81,14 @@ void writeSplitPng(const std::string& path, int width, int height, Rgba top, Rgb
 
 std::string withClaimedSize(std::string png, unsigned width, unsigned height)
 {
-    const size_t ihdr = 16; // after the 8-byte signature, the length and the chunk type
+    // The header chunk follows the 8-byte signature: its length and type, then width and height first in its
+    // 13 bytes of data, then its CRC.
+    std::string header = png.substr(16, 13);
     for (int i = 0; i < 4; ++i) {
-        png[ihdr + i] = static_cast<char>(width >> (24 - 8 * i));
-        png[ihdr + 4 + i] = static_cast<char>(height >> (24 - 8 * i));
+        header[i] = static_cast<char>(width >> (24 - 8 * i));
+        header[4 + i] = static_cast<char>(height >> (24 - 8 * i));
     }
-    const auto crc = crc32(0, reinterpret_cast<const Bytef*>(png.data() + 12), 17);
-    for (int i = 0; i < 4; ++i)
-        png[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
-    return png;
+    return png.replace(8, 25, pngChunk("IHDR", header));
 }
 
 std::string pngChunk(const std::string& type, const std::string& data)
