@@ -15,7 +15,7 @@ list(LENGTH window_icon_sizes icon_count)
 string(JOIN "," icon_size_list ${window_icon_sizes})
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/WindowIcons.cpp.new "\
 // The window's icons, data/icons/duskmere-{${icon_size_list}}.png byte for byte (cmake/WindowIcons.cmake).
-#include \"platform/desktop/WindowIdentity.h\"
+#include \"platform/linux/WindowIdentity.h\"
 
 namespace {
 ${icon_arrays}} // namespace

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Checks the layout's rules on #include across the source tree:
 - no cycle of includes between the units of src/, a unit being a header and its source together;
-- no file outside a platform's own folder includes anything from src/platform/desktop/ or src/platform/web/
-  (shared code reaches a platform only through the headers in src/platform/), and neither platform's
-  folder includes the other's;
+- shared code reaches a platform only through the headers in src/platform/: nothing outside a platform's
+  folders includes from them. The desktop's folder, desktop/, holds what Linux and Windows both compile;
+  linux/ and windows/ may include from it, never from each other; web/ includes from no other platform;
 - nothing in src/presentation/ or src/gameplay/ includes src/shell/.
 Prints each breach and exits 1 if there is any. Usage: check_includes.py [SOURCE-ROOT]
 """
@@ -14,7 +14,14 @@ import sys
 ROOT = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else
                        os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
-PLATFORMS = ("platform/desktop/", "platform/web/")
+PLATFORMS = ("platform/desktop/", "platform/linux/", "platform/windows/", "platform/web/")
+# The platform folders each one may include from, its own included.
+REACHES = {
+    "platform/desktop/": {"platform/desktop/"},
+    "platform/linux/": {"platform/linux/", "platform/desktop/"},
+    "platform/windows/": {"platform/windows/", "platform/desktop/"},
+    "platform/web/": {"platform/web/"},
+}
 CODE = (".h", ".cpp", ".inc")
 
 
@@ -56,9 +63,9 @@ def main():
         for path in code_files(folder):
             for included in includes(path):
                 target = platform_of(included)
-                if target and platform_of(path) != target:
-                    breaches.append(f"{path} includes {included}: only {target} reaches into it; others go "
-                                    "through the headers in src/platform/")
+                if target and target not in REACHES.get(platform_of(path), ()):
+                    breaches.append(f"{path} includes {included}: {platform_of(path) or 'shared code'} never "
+                                    f"reaches into {target}; shared code goes through the headers in src/platform/")
 
     # Depth-first search for a cycle among the units.
     state = {}

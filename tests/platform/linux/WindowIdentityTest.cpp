@@ -1,5 +1,5 @@
 // Tests of what the game's window tells the desktop: its class and its icons, read back from the X server.
-#include "platform/desktop/WindowIdentity.h"
+#include "platform/linux/WindowIdentity.h"
 
 #include "platform/desktop/PngTexture.h"
 

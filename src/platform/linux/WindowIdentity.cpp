@@ -1,6 +1,6 @@
 // Tells the desktop whose window this is: its class, which the taskbar matches to the menu entry, and its
 // icon.
-#include "platform/desktop/WindowIdentity.h"
+#include "platform/linux/WindowIdentity.h"
 
 #include "platform/Window.h"
 
