@@ -24,7 +24,7 @@ COMMITTED_ICONS = os.path.join(ROOT, "data", "icons")
 WINDOW = [picture.file for picture in pictures() if picture.covers]
 SPRITES = [picture.file for picture in pictures() if not picture.covers]
 FILES = {picture.list: picture.file for picture in pictures()}
-ICON_SIZES = (48, 64, 128, 256)
+ICON_SIZES = (16, 32, 48, 64, 128, 256)
 ICONS = [f"duskmere-{size}.png" for size in ICON_SIZES]
 
 # Where the game hides each stage's light, in playfield units (x -50..50, y 0..75, y up).

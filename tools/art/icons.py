@@ -6,7 +6,7 @@ from PIL import Image
 from .canvas import coords, downsample, encode, linear, mix, smoothstep
 from . import sprites
 
-SIZES = (48, 64, 128, 256)
+SIZES = (16, 32, 48, 64, 128, 256)
 # Painted this many times larger and averaged down, so even the 48-pixel icon has clean edges.
 SUPERSAMPLE = 4
 
