@@ -97,8 +97,10 @@ package: deps build
 bench: deps build
 	$(XVFB) /usr/bin/python3 bench/measure_game.py $(BUILD_DIR)
 
+# Configured once, as the other builds are; later runs rebuild only what changed.
 fuzz: DEPS_FOR := fuzz
 fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DDUSKMERE_TESTS=OFF -DDUSKMERE_SANITIZE=ON -DDUSKMERE_FUZZ=ON
+	[ -f $(FUZZ_DIR)/CMakeCache.txt ] || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DDUSKMERE_TESTS=OFF \
+		-DDUSKMERE_SANITIZE=ON -DDUSKMERE_FUZZ=ON
 	cmake --build $(FUZZ_DIR) -j 2 --target png_loader_fuzz
 	$(XVFB) tests/platform/desktop/fuzz/run_fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)

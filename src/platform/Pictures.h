@@ -10,9 +10,17 @@
 void startDecodingAhead(const std::vector<std::string>& paths);
 void stopDecodingAhead();
 
+// The size in pixels at which a picture is drawn whole in every frame: the frame's own for one that covers
+// the playfield, 0 by 0 for one drawn over a part of it at whatever size that part has at the time.
+struct DrawnSize {
+    int width = 0;
+    int height = 0;
+};
+
 // The picture file at path as a new texture bound to GL_TEXTURE_2D, or 0 when it is missing or cannot be
-// decoded.
-unsigned loadPictureTexture(const char* path);
+// decoded. A page samples a picture whose file has exactly its drawn size texel for pixel; the desktop
+// samples every picture alike and needs no size.
+unsigned loadPictureTexture(const char* path, DrawnSize drawn);
 
 // A new texture name bound to GL_TEXTURE_2D, sampled as every picture is: clamped on both axes, linear.
 unsigned newPictureTexture();

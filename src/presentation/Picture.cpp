@@ -2,13 +2,32 @@
 #include "presentation/Picture.h"
 
 #include "platform/Pictures.h"
+#include "presentation/Camera.h"
+#include "presentation/PictureFiles.h"
 
 #include <GL/gl.h>
+
+#include <cstring>
+
+namespace {
+
+// A picture of a role that covers the playfield fills the frame in every frame it is drawn in; the others,
+// and a file not in the game's table, are drawn over a part of it, at sizes that vary.
+DrawnSize drawnSizeOf(const char* path)
+{
+    for (const PictureFile& picture : picturesInLoadOrder) {
+        if (std::strcmp(picture.path, path) == 0 && coversPlayfield(picture.role))
+            return {Camera::windowWidth, Camera::windowHeight};
+    }
+    return {};
+}
+
+} // namespace
 
 void makePictureList(int& list, int& texture, const char* path)
 {
     if (list >= 0) return;
-    if (texture < 0) texture = static_cast<int>(loadPictureTexture(path));
+    if (texture < 0) texture = static_cast<int>(loadPictureTexture(path, drawnSizeOf(path)));
     list = recordPictureList(static_cast<unsigned>(texture));
 }
 

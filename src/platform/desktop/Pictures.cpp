@@ -18,7 +18,7 @@ void stopDecodingAhead()
     PictureDecoder::instance()->finish();
 }
 
-unsigned loadPictureTexture(const char* path)
+unsigned loadPictureTexture(const char* path, DrawnSize)
 {
     return loadPngTexture(path);
 }

@@ -2,13 +2,10 @@
 // as texture names (WebGL has no display lists), and the page told which pictures each frame shows.
 #include "platform/Pictures.h"
 
-#include "presentation/Camera.h"
-#include "presentation/PictureFiles.h"
 #include "presentation/UnitQuad.h"
 
 #include <GL/gl.h>
 
-#include <cstring>
 #include <emscripten.h>
 #include <map>
 #include <string>
@@ -66,23 +63,22 @@ EM_JS(int, decodedPictureWidth, (const char* path),
 EM_JS(int, decodedPictureHeight, (const char* path),
       { return Module.decodedPicture(UTF8ToString(path)).height; });
 
-// True for a picture drawn over the whole playfield (a splash screen, a stage, the veil) that has the frame's
-// own size: the camera then lands each texel on one pixel, and nearest sampling draws exactly what linear
-// sampling does. A frame in play, two or three such layers, took a software renderer 21 ms instead of 30.
-bool drawnTexelForPixel(const char* path)
-{
-    for (const PictureFile& picture : picturesInLoadOrder) {
-        if (std::strcmp(picture.path, path) != 0) continue;
-        return coversPlayfield(picture.role) && decodedPictureWidth(path) == Camera::windowWidth &&
-               decodedPictureHeight(path) == Camera::windowHeight;
-    }
-    return false;
-}
-
 struct UnfilledTexture {
     unsigned texture;
     std::string path;
+    DrawnSize drawn;
 };
+
+// True for a decoded picture of exactly the size it is always drawn at (a splash screen, a stage, the veil,
+// each over the whole frame): each texel then lands on one pixel, and nearest sampling draws exactly what
+// linear sampling does. A frame in play, two or three such layers, took a software renderer 21 ms instead
+// of 30.
+bool drawnTexelForPixel(const UnfilledTexture& entry)
+{
+    return entry.drawn.width > 0 && decodedPictureWidth(entry.path.c_str()) == entry.drawn.width &&
+           decodedPictureHeight(entry.path.c_str()) == entry.drawn.height;
+}
+
 // In the order the game loaded them, which is the order their pictures are decoded in.
 std::vector<UnfilledTexture> unfilled;
 
@@ -98,7 +94,7 @@ bool fill(const UnfilledTexture& entry)
         return true;
     }
     uploadDecodedPicture(entry.path.c_str());
-    if (drawnTexelForPixel(entry.path.c_str())) {
+    if (drawnTexelForPixel(entry)) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     }
@@ -174,11 +170,11 @@ void startDecodingAhead(const std::vector<std::string>&) {}
 
 void stopDecodingAhead() {}
 
-unsigned loadPictureTexture(const char* path)
+unsigned loadPictureTexture(const char* path, DrawnSize drawn)
 {
     if (pictureState(path) == neverDecoded) return 0;
     const unsigned texture = newPictureTexture();
-    unfilled.push_back({texture, path});
+    unfilled.push_back({texture, path, drawn});
     picturePaths[texture] = path;
     return texture;
 }

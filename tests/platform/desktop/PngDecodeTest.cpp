@@ -89,6 +89,81 @@ TEST_F(PngDecodeTest, RunningOutOfMemoryForThePixelsGivesNothingAndThrowsNothing
 
 namespace {
 
+// While it lives, allocations larger than most fail; however the test ends, they succeed again after.
+class AllocationLimit {
+public:
+    explicit AllocationLimit(std::size_t most) { mostThatCanBeAllocated = most; }
+    ~AllocationLimit() { mostThatCanBeAllocated = SIZE_MAX; }
+    AllocationLimit(const AllocationLimit&) = delete;
+    AllocationLimit& operator=(const AllocationLimit&) = delete;
+};
+
+// Flat pictures of kinds the fast path passes on to libpng from their header alone, each whole and
+// decodable. (A common header with an unusual chunk after it is the fast path's to refuse.)
+std::vector<std::pair<std::string, std::string>> kindsForLibpng(unsigned width, unsigned height)
+{
+    const auto flat = [width, height](unsigned char colourType, unsigned char depth, std::size_t pixelBytes) {
+        PngRecipe recipe;
+        recipe.width = width;
+        recipe.height = height;
+        recipe.colourType = colourType;
+        recipe.depth = depth;
+        recipe.rows.assign(std::size_t(width) * height * pixelBytes, 0x5a);
+        return recipe;
+    };
+    PngRecipe palette = flat(3, 8, 1);
+    // Every pixel is entry 0x5a of the palette, so it has 0x5b entries of three bytes.
+    palette.extraChunks = {{"PLTE", std::string(0x5b * 3, '\x07')}};
+    return {{"grey.png", encodePng(flat(0, 8, 1))},
+            {"grey-and-alpha.png", encodePng(flat(4, 8, 2))},
+            {"palette.png", encodePng(palette)},
+            {"sixteen-bit.png", encodePng(flat(2, 16, 6))}};
+}
+
+} // namespace
+
+// What guards libpng's path against a damaged header, tested where only it decides: a file that claims a
+// 16000 by 16000 picture is refused before anything is allocated for the gigabyte it would take.
+TEST_F(PngDecodeTest, LibpngRefusesAHeaderClaimingMoreThanItsFileCouldHoldWithoutAllocating)
+{
+    // A guard gone is then seen asking for the gigabyte, and refused it rather than given it.
+    const AllocationLimit limit(100'000'000);
+    for (const auto& [name, bytes] : kindsForLibpng(16, 16)) {
+        writeBytes(path(name), withClaimedSize(bytes, 16000, 16000));
+        DecodedPng fast;
+        ASSERT_EQ(decodeCommonPng(path(name).c_str(), 16384, fast), FastPathResult::NotCommon) << name;
+        largestAllocation = 0;
+        const DecodedPng picture = decodePng(path(name).c_str(), 16384);
+        EXPECT_EQ(picture.width, 0u) << name;
+        EXPECT_FALSE(picture.whole()) << name;
+        EXPECT_LT(largestAllocation.load(), 1'000'000u) << name;
+    }
+}
+
+// Memory that runs out for the pixels of a picture that could be real costs libpng's path its picture, and
+// nothing else: the same file decodes once memory is there again.
+TEST_F(PngDecodeTest, LibpngRunningOutOfMemoryForThePixelsGivesNothingAndThrowsNothing)
+{
+    for (const auto& [name, bytes] : kindsForLibpng(600, 600)) {
+        writeBytes(path(name), bytes);
+        DecodedPng fast;
+        ASSERT_EQ(decodeCommonPng(path(name).c_str(), 16384, fast), FastPathResult::NotCommon) << name;
+        DecodedPng picture;
+        {
+            // The picture's 1.44 MB of RGBA cannot be had.
+            const AllocationLimit limit(1'000'000);
+            EXPECT_NO_THROW(picture = decodePng(path(name).c_str(), 16384)) << name;
+        }
+        EXPECT_FALSE(picture.whole()) << name;
+        EXPECT_EQ(picture.width, 0u) << name;
+        const DecodedPng again = decodePng(path(name).c_str(), 16384);
+        EXPECT_EQ(again.width, 600u) << name;
+        EXPECT_TRUE(again.whole()) << name;
+    }
+}
+
+namespace {
+
 // Pixels no two neighbours share, so that a filter undone wrongly shows.
 std::vector<unsigned char> noise(std::size_t bytes, unsigned seed)
 {
