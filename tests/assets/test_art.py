@@ -100,9 +100,12 @@ class ArtTest(unittest.TestCase):
             with open(path, encoding="utf-8") as f:
                 return json.loads(f.read().split("=", 1)[1].strip().rstrip(";"))
 
+        def rgb(colour):
+            return [int(colour[i:i + 2], 16) for i in (1, 3, 5)]
+
         kept, fresh = read(COMMITTED_TITLE_LINE), read(self.title_lines[0])
         # The colour around the line comes from the painted picture, which may round a level the other way.
-        behind = [[int(line.pop("behind")[i:i + 2], 16) for i in (1, 3, 5)] for line in (kept, fresh)]
+        behind = rgb(kept.pop("behind")), rgb(fresh.pop("behind"))
         self.assertEqual(kept, fresh)
         self.assertLessEqual(max(abs(a - b) for a, b in zip(*behind)), 2)
         # The line's letters, near white, fill the box it gives for their ink to within the soft edges of
