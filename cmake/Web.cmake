@@ -19,7 +19,12 @@ add_executable(duskmere
   src/platform/web/Window.cpp
 )
 target_include_directories(duskmere PRIVATE src src/platform/web/include)
-set(web_pre_js "${PROJECT_SOURCE_DIR}/src/platform/web/pre.js")
+# The page's own scripts, one a concern, each a --pre-js of the game's script, so that the page stays five
+# files: run in this order as the script loads, before the game's main.
+set(web_pre_js "")
+foreach(script files glut title_line pictures sound touch_words input)
+  list(APPEND web_pre_js "${PROJECT_SOURCE_DIR}/src/platform/web/${script}.js")
+endforeach()
 # The order the game loads its pictures in, which the page decodes them in, from the one reader of the
 # game's table of pictures. emscripten runs on Debian's Python 3, so the page's build has it too.
 set(picture_table "${PROJECT_SOURCE_DIR}/tools/picture_table.py")
@@ -39,9 +44,11 @@ file(CONFIGURE OUTPUT "${web_order_js}"
      CONTENT "// Made by cmake/Web.cmake from the game's table of pictures: the pictures in the order the game loads them.\nModule['pictureOrder'] = [@picture_order@];\n"
      @ONLY)
 target_compile_options(duskmere PRIVATE -O2)
-target_link_options(duskmere PRIVATE ${web_link_options} -sFORCE_FILESYSTEM=1 -lGLU
-  "SHELL:--pre-js ${web_order_js}" "SHELL:--pre-js ${web_pre_js}")
-set_target_properties(duskmere PROPERTIES SUFFIX ".js" LINK_DEPENDS "${web_pre_js};${web_order_js}")
+target_link_options(duskmere PRIVATE ${web_link_options} -sFORCE_FILESYSTEM=1 -lGLU "SHELL:--pre-js ${web_order_js}")
+foreach(script IN LISTS web_pre_js)
+  target_link_options(duskmere PRIVATE "SHELL:--pre-js ${script}")
+endforeach()
+set_target_properties(duskmere PROPERTIES SUFFIX ".js" LINK_DEPENDS "${web_order_js};${web_pre_js}")
 
 file(GLOB web_pictures CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/images/*.png")
 file(GLOB web_music CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/audio/*")

@@ -1,10 +1,12 @@
 #!/usr/bin/python3
-"""Paints Duskmere's seventeen pictures and its icons.
+"""Paints Duskmere's seventeen pictures and its icons, and writes where the title picture writes its line
+for the page (the words for touch go over it).
 
-Usage: /usr/bin/python3 tools/make_art.py [--out DIR] [--icons DIR]
+Usage: /usr/bin/python3 tools/make_art.py [--out DIR] [--icons DIR] [--page FILE]
 """
 
 import argparse
+import json
 import os
 import sys
 
@@ -19,7 +21,17 @@ from picture_table import pictures  # noqa: E402
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def paint(out, icon_dir):
+def write_title_line(picture, page_file):
+    """The title's line (screens.title_line) as a script of the page's (cmake/Web.cmake passes it to
+    emscripten)."""
+    with open(page_file, "w", encoding="utf-8") as f:
+        f.write("// Made by tools/make_art.py with the title picture: where and how it writes its line for a\n"
+                "// mouse, in the picture's pixels, for the words the page lays over it on a touch screen\n"
+                "// (touch_words.js).\n")
+        f.write(f"var duskmereTitleLine = {json.dumps(screens.title_line(picture))};\n")
+
+
+def paint(out, icon_dir, page_file):
     os.makedirs(out, exist_ok=True)
     os.makedirs(icon_dir, exist_ok=True)
 
@@ -34,7 +46,9 @@ def paint(out, icon_dir):
         for look in ("dark", "source", "full"):
             canvas.save_rgb(path(f"bg{kind}{look.capitalize()}"), scene.render(look))
     lake = screens.lake()
-    canvas.save_rgb(path("titleList"), screens.title(lake))
+    title = screens.title(lake)
+    canvas.save_rgb(path("titleList"), title)
+    write_title_line(title, page_file)
     canvas.save_rgb(path("instructionsList"), screens.instructions(lake))
 
     rgb, alpha = sprites.wing()
@@ -56,8 +70,12 @@ def main():
                         help="folder to write the pictures into (default: images/ beside tools/)")
     parser.add_argument("--icons", default=os.path.join(os.path.dirname(HERE), "data", "icons"),
                         help="folder to write the icons into (default: data/icons/ beside tools/)")
+    page_file = os.path.join(os.path.dirname(HERE), "src", "platform", "web", "title_line.js")
+    parser.add_argument("--page", default=page_file,
+                        help="file to write the title's line into, for the page "
+                             "(default: src/platform/web/title_line.js beside tools/)")
     args = parser.parse_args()
-    paint(args.out, args.icons)
+    paint(args.out, args.icons, args.page)
 
 
 if __name__ == "__main__":

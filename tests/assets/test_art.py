@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Checks the art generator: repeatable output, committed pictures in step, and what the game relies on."""
 
+import json
 import os
 import subprocess
 import sys
@@ -19,6 +20,7 @@ from picture_table import pictures  # noqa: E402
 from art.sources import source_points  # noqa: E402
 COMMITTED = os.path.join(ROOT, "images")
 COMMITTED_ICONS = os.path.join(ROOT, "data", "icons")
+COMMITTED_TITLE_LINE = os.path.join(ROOT, "src", "platform", "web", "title_line.js")
 
 # Whole-window pictures, and sprites drawn over a part of it.
 WINDOW = [picture.file for picture in pictures() if picture.covers]
@@ -50,9 +52,11 @@ class ArtTest(unittest.TestCase):
         cls.tmp = tempfile.TemporaryDirectory()
         cls.runs = [os.path.join(cls.tmp.name, name) for name in ("first", "second")]
         cls.icon_runs = [os.path.join(run, "icons") for run in cls.runs]
+        cls.title_lines = [os.path.join(run, "title_line.js") for run in cls.runs]
         # Two runs side by side: they must agree byte for byte however the work is scheduled.
-        jobs = [subprocess.Popen([sys.executable, GENERATOR, "--out", os.path.join(run, "images"), "--icons", icons],
-                                 cwd=cls.tmp.name) for run, icons in zip(cls.runs, cls.icon_runs)]
+        jobs = [subprocess.Popen([sys.executable, GENERATOR, "--out", os.path.join(run, "images"), "--icons", icons,
+                                  "--page", title_line], cwd=cls.tmp.name)
+                for run, icons, title_line in zip(cls.runs, cls.icon_runs, cls.title_lines)]
         codes = [job.wait() for job in jobs]
         if any(codes):
             raise RuntimeError(f"the generator failed: exit codes {codes}")
@@ -72,6 +76,7 @@ class ArtTest(unittest.TestCase):
         self.assertEqual(sorted(os.listdir(self.icon_runs[0])), sorted(ICONS))
         pairs = [(self.made(name), self.made(name, 1)) for name in WINDOW + SPRITES]
         pairs += [(self.made_icon(name), self.made_icon(name, 1)) for name in ICONS]
+        pairs.append(tuple(self.title_lines))
         for first, second in pairs:
             with open(first, "rb") as a, open(second, "rb") as b:
                 self.assertEqual(a.read(), b.read(), first)
@@ -89,6 +94,29 @@ class ArtTest(unittest.TestCase):
                 diff = np.abs(np.asarray(kept, np.int16) - np.asarray(fresh, np.int16))
                 self.assertLess(np.count_nonzero(diff > 4), 50)
                 self.assertLess(np.count_nonzero(diff), diff.size // 100)
+
+    def test_title_line_in_step_and_where_the_title_letters_it(self):
+        def read(path):
+            with open(path, encoding="utf-8") as f:
+                return json.loads(f.read().split("=", 1)[1].strip().rstrip(";"))
+
+        def rgb(colour):
+            return [int(colour[i:i + 2], 16) for i in (1, 3, 5)]
+
+        kept, fresh = read(COMMITTED_TITLE_LINE), read(self.title_lines[0])
+        # The colour around the line comes from the painted picture, which may round a level the other way.
+        behind = rgb(kept.pop("behind")), rgb(fresh.pop("behind"))
+        self.assertEqual(kept, fresh)
+        self.assertLessEqual(max(abs(a - b) for a, b in zip(*behind)), 2)
+        # The line's letters, near white, fill the box it gives for their ink to within the soft edges of
+        # their strokes, 3 pixels; a star or two about it, a pixel or two across, are not letters.
+        left, top, right, bottom = kept["ink"]
+        title = np.asarray(Image.open(os.path.join(COMMITTED, FILES["titleList"])).convert("RGB"))
+        letters = title[top - 30:bottom + 30, left - 60:right + 60].min(axis=2) > 200
+        columns = np.nonzero(letters.sum(axis=0) >= 2)[0] + left - 60
+        rows = np.nonzero(letters.sum(axis=1) >= 2)[0] + top - 30
+        for first, last, start, end in ((columns[0], columns[-1], left, right), (rows[0], rows[-1], top, bottom)):
+            self.assertTrue(start <= first <= start + 3 and end - 4 <= last < end, (first, last, kept["ink"]))
 
     def test_formats_and_sizes(self):
         for name in WINDOW:

@@ -1,12 +1,14 @@
 // What the page does around the game, in headless Chromium: its music is held while the tab is hidden and
 // goes on when it shows; M and the speaker button mute and unmute it (the game never sees M), and the
-// choice is kept for the next visit, or for this one only where storage is refused; the data file's
+// choice is kept for the next visit, or for this one only where storage is refused; the page's one key
+// listener starts the music from a key and hands the game a held key once; the data file's
 // download shows its progress, and a missing or cut-off one is said in words, with a "Try again" that loads
 // the game once the file is back.
 // Usage: node sound_and_loading.mjs SITE-DIR OUT-DIR
 import path from 'node:path';
 import { serve, launchChromium, tally } from './lib.mjs';
 import { GamePage, desktop, screenDeadline } from './game_page.mjs';
+import { keyPress, recordPresses } from './page_and_game.mjs';
 
 const [site, out] = process.argv.slice(2).map(p => path.resolve(p));
 const { pass, fail, check, runParts } = tally();
@@ -103,6 +105,40 @@ async function mute() {
   await game.close();
 }
 
+// Every key goes through the page's one listener (input.js): a key can be the press that starts the music; a
+// key held down reaches the game once, from the page (the special keys) or from emscripten's GLUT, which
+// hears what is left after the page (Escape, the ordinary keys); the special keys come from the page alone.
+// With a mouse, the title keeps its own line.
+async function keys() {
+  console.log('# Keys');
+  await game.open(served.address);
+  if (!(await game.expectFirstFrame('the game starts'))) return;
+  check(await game.page.evaluate(() => document.getElementById('tap-hint').hidden),
+        'with a mouse the title keeps its own line: no "tap to continue"', 'the words for touch show');
+  await recordPresses(game.page);
+  // Registered after the game's toolkit, this listener hears whatever the toolkit hears.
+  await game.page.evaluate(() => {
+    window.keysAfterThePage = [];
+    for (const type of ['keydown', 'keyup'])
+      window.addEventListener(type, event => keysAfterThePage.push(`${type} ${event.key}`), true);
+  });
+  await game.page.keyboard.press('ArrowDown');
+  await expectSound('a key, the first press, starts the music', 'running', 'Mute');
+  await game.page.evaluate(() => { presses.length = 0; });
+  for (const key of ['ArrowUp', 'a']) {
+    for (let i = 0; i < 4; ++i) await game.page.keyboard.down(key);
+    await game.page.keyboard.up(key);
+  }
+  for (let i = 0; i < 3; ++i) await game.nextFrame();
+  const got = await game.page.evaluate(() => ({ presses, toolkit: keysAfterThePage }));
+  check(JSON.stringify(got.presses) === JSON.stringify(keyPress('ArrowUp')),
+        'Up held through three repeats is one press and release for the game', JSON.stringify(got.presses));
+  check(got.toolkit.join() === 'keydown a,keyup a',
+        'a held ordinary key reaches the toolkit once, and the special keys never', got.toolkit.join());
+  game.expectQuiet('with keys');
+  await game.close();
+}
+
 async function loading() {
   console.log('# Loading');
   await game.open(served.address, desktop, page => page.evaluateOnNewDocument(() => {
@@ -152,7 +188,7 @@ async function loading() {
 }
 
 // DUSKMERE_WEB_PARTS=mute,... runs only those parts, while working on them.
-await runParts({ hiddenTab, mute, loading }, out, async () => {
+await runParts({ hiddenTab, mute, keys, loading }, out, async () => {
   await browser.close();
   served.server.close();
 });

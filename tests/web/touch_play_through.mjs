@@ -1,14 +1,16 @@
 // Plays the browser build by touch alone, in Chromium emulating a phone held upright (390 by 844) and on
-// its side (844 by 390): the layout, the title, the instructions for touch, and on each stage the sleeping
-// creature brightened with "Brighter", found and woken by a tap, sent across by a drag and the scene revealed
-// by a touch held still (on stage 2, or 3 if stage 2 revealed itself, by a two-finger tap), to the end.
-// Every gesture is checked to give the game exactly the presses it stands for, no more, as the page hands
-// them over; the page neither scrolls nor zooms, even after a double tap, and its console stays quiet.
-// Saves each phone's instructions as phone-*-instructions.png.
+// its side (844 by 390): the layout, the title with "tap to continue" over its line, the instructions for
+// touch, and on each stage the sleeping creature brightened with "Brighter", found and woken by a tap, sent
+// across by a drag and the scene revealed by a touch held still (on stage 2, or 3 if stage 2 revealed
+// itself, by a two-finger tap), to the end. Every gesture is checked to give the game exactly the presses it
+// stands for, no more, as the page hands them over; the page neither scrolls nor zooms, even after a double
+// tap, and its console stays quiet. Saves each phone's title and instructions as phone-*-title.png and
+// phone-*-instructions.png.
 // Usage: node touch_play_through.mjs SITE-DIR OUT-DIR
 import path from 'node:path';
-import { serve, launchChromium, tally } from './lib.mjs';
+import { serve, launchChromium, tally, decodePng } from './lib.mjs';
 import { GamePage, phonePortrait, phoneLandscape, screenDeadline, brightest } from './game_page.mjs';
+import { glut, titleLine, click, keyPress, recordPresses } from './page_and_game.mjs';
 
 const [site, out] = process.argv.slice(2).map(p => path.resolve(p));
 const { pass, fail, check, runParts } = tally();
@@ -17,10 +19,9 @@ const { server, address } = await serve(site);
 const browser = await launchChromium();
 const game = new GamePage(browser, { pass, fail, check }, out);
 
-// What passes between the page and the game: presses, in the order the page hands them over, as
-// ['button', button, state] and ['key', key, down] with GLUT's numbers (left 0, right 2, down 0, up 1; Up 101,
-// Down 103). And the mouse events that reach the canvas, which touches must not bring: neither the browser's
-// nor any made up by emscripten's GLUT.
+// What passes between the page and the game: presses, in the order the page hands them over
+// (recordPresses). And the mouse events that reach the canvas, which touches must not bring: neither the
+// browser's nor any made up by emscripten's GLUT.
 async function listen() {
   await game.page.evaluate(() => {
     window.mouseEventsOnCanvas = [];
@@ -28,19 +29,12 @@ async function listen() {
       window.addEventListener(type, event => {
         if (event.target === Module.canvas) mouseEventsOnCanvas.push(`${type}${event.isTrusted ? '' : ' (made up)'}`);
       }, true);
-    window.presses = [];
-    for (const [name, kind] of [['duskmereButton', 'button'], ['duskmereSpecialKey', 'key']]) {
-      const given = Module.asm[name];
-      Module['_' + name] = (...args) => {
-        presses.push([kind, args[0], args[1]]);
-        return given(...args);
-      };
-    }
   });
+  await recordPresses(game.page);
 }
-const left = [['button', 0, 0], ['button', 0, 1]];
-const right = [['button', 2, 0], ['button', 2, 1]];
-const up = [['key', 101, 1], ['key', 101, 0]];
+const left = click(glut.leftButton);
+const right = click(glut.rightButton);
+const up = keyPress('ArrowUp');
 
 // Runs gesture and checks that the game got exactly these presses: it waits for as many as expected, then
 // three frames more for any that should not come.
@@ -172,6 +166,50 @@ async function playStage(number, stage, reveal) {
   return true;
 }
 
+// "tap to continue" over the title's line for a mouse (titleLine, from the title's artwork), seen in a
+// screenshot at the phone's own pixels: its letters (the only near-white pixels there, over the flat red
+// title) centred on the line and within its height, the line's own place covered (no red left there), and
+// nothing there that would take a tap from the canvas.
+async function expectTapHint(name) {
+  const shown = await game.holdsWithin(screenDeadline, () => !document.getElementById('tap-hint').hidden);
+  const box = await game.canvasBox();
+  const scale = game.viewport.deviceScaleFactor;
+  const [left, top, right, bottom] = titleLine.ink;
+  const margin = titleLine.size;
+  const clip = { x: box.x + (left - margin) * box.scale, y: box.y + (top - margin) * box.scale,
+                 width: (right - left + 2 * margin) * box.scale, height: (bottom - top + 2 * margin) * box.scale };
+  const image = decodePng(await game.page.screenshot({ clip: { ...clip, scale: 1 } }));
+  // A pixel of the screenshot in the title's own pixels.
+  const toTitle = (x, y) => [(clip.x + x / scale - box.x) / box.scale, (clip.y + y / scale - box.y) / box.scale];
+  const letters = { left: Infinity, top: Infinity, right: -Infinity, bottom: -Infinity };
+  let red = 0;
+  for (let y = 0; y < image.height; ++y) {
+    for (let x = 0; x < image.width; ++x) {
+      const i = (y * image.width + x) * 4;
+      const [r, g, b] = [image.pixels[i], image.pixels[i + 1], image.pixels[i + 2]];
+      const [tx, ty] = toTitle(x + 0.5, y + 0.5);
+      if (Math.min(r, g, b) > 200) {
+        letters.left = Math.min(letters.left, tx);
+        letters.right = Math.max(letters.right, tx);
+        letters.top = Math.min(letters.top, ty);
+        letters.bottom = Math.max(letters.bottom, ty);
+      }
+      if (r > 200 && g < 60 && b < 60 && tx >= left && tx <= right && ty >= top && ty <= bottom) red++;
+    }
+  }
+  // In the title's pixels: the centre within 3, the letters no higher than the line's and no lower than
+  // its baseline by more than a descender, 0.3 of the size.
+  const seen = { letters, red, line: titleLine.ink };
+  const inPlace = Math.abs((letters.left + letters.right) / 2 - titleLine.x) <= 3 && letters.top >= top - 2 &&
+    letters.bottom <= titleLine.baseline + 0.3 * titleLine.size && letters.bottom - letters.top >= 0.5 * (bottom - top);
+  check(shown && inPlace, 'the title says "tap to continue" in the place of its line', JSON.stringify(seen));
+  check(red === 0, 'and covers the line', `${red} pixels of the title show through its line's place`);
+  const under = await game.page.evaluate((x, y) => document.elementFromPoint(x, y).id,
+                                         box.x + titleLine.x * box.scale, box.y + (top + bottom) / 2 * box.scale);
+  check(under === 'canvas', 'a tap there reaches the canvas', `the element there is #${under}`);
+  await game.page.screenshot({ path: path.join(out, `phone-${name.replace(/ /g, '-')}-title.png`) });
+}
+
 async function phone(name, viewport) {
   console.log(`# A phone ${name}, by touch alone`);
   await game.startGame(address, viewport);
@@ -184,9 +222,13 @@ async function phone(name, viewport) {
   check(layout.beside === (name === 'on its side'), `the buttons go ${name === 'on its side' ? 'beside' : 'below'} the canvas`,
         JSON.stringify(layout));
 
-  await expectPresses('a tap on the title is one left press', () => game.tap(512, 384), left);
+  await expectTapHint(name);
+  await expectPresses('a tap on the title, on its "tap to continue", is one left press: the words take no pointer',
+                      () => game.tap(titleLine.x, (titleLine.ink[1] + titleLine.ink[3]) / 2), left);
   // The words for touch show while the game's frame shows the instructions' picture, and hide the canvas.
   const shown = await game.holdsWithin(screenDeadline, () => !document.getElementById('touch-help').hidden);
+  check(await page.evaluate(() => document.getElementById('tap-hint').hidden),
+        '"tap to continue" leaves with the title', 'it stays over the instructions');
   const help = await page.evaluate(() => {
     const words = document.getElementById('touch-help');
     const box = words.getBoundingClientRect(), canvas = document.getElementById('canvas').getBoundingClientRect();

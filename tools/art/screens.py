@@ -16,6 +16,11 @@ SANS = "/usr/share/fonts/truetype/lato/Lato-Regular.ttf"
 SANS_LIGHT = "/usr/share/fonts/truetype/lato/Lato-Light.ttf"
 
 CREATURE = (512.0, 452.0)
+# The title's line for a mouse, as _text takes it, and its colours: the page lays its own words for touch over
+# it, in the same style (title_line).
+TITLE_LINE = ("click to continue", SANS, 26, 512, 318)
+TITLE_LINE_COLOUR = (0.98, 0.97, 1.0)
+TITLE_LINE_GLOW = (0.55, 0.6, 1.0)
 TITLE_LOOK = replace(LOOKS["source"], ambient=(0.05, 0.06, 0.12), moon_rim=(0.06, 0.08, 0.16), point=0.8,
                      bloom=0.7, sky_low="#2a3260", fog="#2a3260", mist="#37407a", haze=0.72, hour_detail=0.0)
 
@@ -87,8 +92,31 @@ def title(scene):
     base = np.asarray(picture.convert("RGB"))
     mask = _text((W, H), [("Duskmere", SERIF, 160, 512, 250)])
     base = _letter(base, mask, (0.97, 0.91, 0.8), (1.0, 0.72, 0.42), 18, 0.45)
-    hint = _text((W, H), [("click to continue", SANS, 26, 512, 318)])
-    return _letter(base, hint, (0.98, 0.97, 1.0), (0.55, 0.6, 1.0), 5, 0.25, scrim=0.55)
+    hint = _text((W, H), [TITLE_LINE])
+    return _letter(base, hint, TITLE_LINE_COLOUR, TITLE_LINE_GLOW, 5, 0.25, scrim=0.55)
+
+
+def _hex(colour):
+    return "#" + "".join(f"{round(float(c) * 255):02x}" for c in colour)
+
+
+def title_line(picture):
+    """Where and how the title picture (as painted, H by W by 3) writes its line, in its own pixels, for a
+    page that lays other words over it: the font, its size, the centre and baseline, the ink's box
+    [left, top, right, bottom], the colours, and the colour just around the line, which words laid over it
+    go on."""
+    text, path, px, x, baseline = TITLE_LINE
+    font = ImageFont.truetype(path, px)
+    left, top, right, bottom = font.getbbox(text, anchor="ms")
+    ink = [x + left, baseline + top, x + right, baseline + bottom]
+    # A frame a few pixels clear of the letters, where the scrim has darkened the sky behind them.
+    around = np.zeros((H, W), bool)
+    around[ink[1] - 12:ink[3] + 12, ink[0] - 12:ink[2] + 12] = True
+    around[ink[1] - 4:ink[3] + 4, ink[0] - 4:ink[2] + 4] = False
+    behind = np.median(picture[around].astype(np.float32), axis=0) / 255.0
+    return {"width": W, "height": H, "text": text, "font": font.getname()[0], "size": px, "x": x,
+            "baseline": baseline, "ink": ink, "colour": _hex(TITLE_LINE_COLOUR), "glow": _hex(TITLE_LINE_GLOW),
+            "behind": _hex(behind)}
 
 
 STORY = ["A small creature of light sleeps somewhere in the dark.",

@@ -42,7 +42,7 @@ unsigned blankTexture()
     return blank;
 }
 
-// Pictures come in while the game runs (pre.js): the first before the game starts, the others one after
+// Pictures come in while the game runs (pictures.js): the first before the game starts, the others one after
 // another behind it. A texture is filled from its picture only when it is first drawn, or in a frame after
 // the first once its picture is in (duskmereAfterFrame), so that no one frame uploads them all.
 enum PictureState { neverDecoded = 0, decoding = 1, decoded = 2 };
@@ -165,7 +165,7 @@ void callPictureList(int list)
     listsDrawn.push_back(list);
 }
 
-// The browser decodes the pictures itself, as the data file comes in (pre.js): nothing to start or stop.
+// The browser decodes the pictures itself, as the data file comes in (pictures.js): nothing to start or stop.
 void startDecodingAhead(const std::vector<std::string>&) {}
 
 void stopDecodingAhead() {}

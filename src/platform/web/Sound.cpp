@@ -1,5 +1,5 @@
 // A page's sound output: the music, decoded by the browser, loops in WebAudio from the player's first press
-// of a button or key (browsers play nothing before one); the page owns the output itself (pre.js).
+// of a button or key (browsers play nothing before one); the page owns the output itself (sound.js).
 #include "platform/Sound.h"
 
 #include <emscripten.h>

@@ -31,7 +31,7 @@ void closeFrame()
 extern "C" {
 
 // Holding a key down sends a stream of keydown events in a browser; the page drops the repeats while
-// this is on (see pre.js).
+// this is on (see input.js).
 void glutIgnoreKeyRepeat(int ignore)
 {
     EM_ASM({ Module.ignoreKeyRepeat = $0 != 0; }, ignore);
@@ -43,7 +43,7 @@ void glutCloseFunc(void (*callback)())
 }
 
 // emscripten's GLUT hands the motion callbacks the pointer's previous place, a whole jump behind for a
-// pointer that jumps; the page reports where it is now instead (pre.js), through duskmerePointerMoved.
+// pointer that jumps; the page reports where it is now instead (input.js), through duskmerePointerMoved.
 void glutMotionFunc(void (*callback)(int, int))
 {
     motionCallback = callback;
@@ -61,7 +61,7 @@ EMSCRIPTEN_KEEPALIVE void duskmerePointerMoved(int x, int y, int held)
     if (!held && passiveMotionCallback) passiveMotionCallback(x, y);
 }
 
-// Presses come from the page too (pre.js), through duskmereButton: it tells a mouse's press from the one a
+// Presses come from the page too (input.js), through duskmereButton: it tells a mouse's press from the one a
 // browser makes up after a touch, and reads taps, holds and two-finger taps as the presses they stand for.
 void glutMouseFunc(void (*callback)(int, int, int, int))
 {
@@ -74,7 +74,7 @@ EMSCRIPTEN_KEEPALIVE void duskmereButton(int button, int state, int x, int y)
     if (mouseCallback) mouseCallback(button, state, x, y);
 }
 
-// Special keys come from the page as well (pre.js), through duskmereSpecialKey, so that its own buttons can
+// Special keys come from the page as well (input.js), through duskmereSpecialKey, so that its own buttons can
 // press them on a screen without keys.
 void glutSpecialFunc(void (*callback)(int, int, int))
 {
