@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running, packaging or testing Duskmere needs, and only those missing.
-# Usage: tools/install-deps.sh run|package|test|fuzz|art|web   (art: what the picture and music generators need;
-# web: the browser build and its tests, including puppeteer-core from npm, as package-lock.json pins it)
+# Usage: tools/install-deps.sh run|package|test|fuzz|art|web|windows   (art: what the picture and music generators
+# need; web: the browser build and its tests, including puppeteer-core from npm, as package-lock.json pins it;
+# windows: the cross-build of the Windows zip from Debian's source packages, and Wine to test it)
 set -euo pipefail
 
 build_packages=(cmake g++ make freeglut3-dev libgl-dev libglu1-mesa-dev libpng-dev libdeflate-dev
@@ -10,17 +11,20 @@ package_packages=(dpkg-dev file)
 art_packages=(python3-numpy python3-pil fonts-ebgaramond fonts-lato lame)
 fuzz_packages=(clang libfuzzer-14-dev python3 xvfb xauth)
 web_packages=(emscripten chromium nodejs webp)
+windows_packages=(mingw-w64 wine wine64 cmake make dpkg-dev zip xvfb xauth openbox x11-utils xdotool)
 test_packages=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick python3-numpy python3-pil
   fonts-ebgaramond fonts-lato desktop-file-utils appstream lintian openbox wmctrl devscripts)
 
 case "${1:-run}" in
   run) wanted=("${build_packages[@]}") ;;
   package) wanted=("${build_packages[@]}" "${package_packages[@]}") ;;
-  test) wanted=("${build_packages[@]}" "${package_packages[@]}" "${test_packages[@]}" "${web_packages[@]}") ;;
+  test) wanted=("${build_packages[@]}" "${package_packages[@]}" "${test_packages[@]}" "${web_packages[@]}"
+    "${windows_packages[@]}") ;;
   fuzz) wanted=("${build_packages[@]}" "${fuzz_packages[@]}") ;;
   art) wanted=("${art_packages[@]}") ;;
   web) wanted=("${web_packages[@]}") ;;
-  *) echo "usage: $0 run|package|test|fuzz|art|web" >&2; exit 2 ;;
+  windows) wanted=("${windows_packages[@]}") ;;
+  *) echo "usage: $0 run|package|test|fuzz|art|web|windows" >&2; exit 2 ;;
 esac
 
 # The browser tests' node modules, exactly as the lockfile has them; again only when it changed.
