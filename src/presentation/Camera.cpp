@@ -2,6 +2,7 @@
 #include "presentation/Camera.h"
 
 #include "gameplay/Geometry.h"
+#include "platform/Window.h"
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>
@@ -30,7 +31,8 @@ void Camera::resize(int w, int h)
     shownWidth = w;
     shownHeight = h;
     if (w != windowWidth || h != windowHeight) {
-        glutReshapeWindow(windowWidth, windowHeight);
+        // Maximised, the frame is shown in the middle of the window as it is: Windows would grant the request.
+        if (!windowMaximised()) glutReshapeWindow(windowWidth, windowHeight);
         return;
     }
     width_ = windowWidth;

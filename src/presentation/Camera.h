@@ -11,9 +11,10 @@ class Camera {
 public:
     static Camera* instance();
 
-    // Accepts only 1024 by 768; any other size is answered with a request to go back to it. A window
-    // manager may hold the window at another size all the same (maximised, tiled, a small screen): the
-    // size is kept, and the frame is then shown at its own size in the middle of the window.
+    // Accepts only 1024 by 768; any other size is answered with a request to go back to it, unless the
+    // player maximised the window. A window manager may hold the window at another size all the same
+    // (maximised, tiled, a small screen): the size is kept, and the frame is then shown at its own size in
+    // the middle of the window.
     void resize(int w, int h);
     // Loads the viewing translation into the modelview matrix, discarding whatever it held.
     void apply() const;

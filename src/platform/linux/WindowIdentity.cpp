@@ -1,5 +1,5 @@
 // Tells the desktop whose window this is: its class, which the taskbar matches to the menu entry, and its
-// icon.
+// icon. Its size is the window manager's to refuse.
 #include "platform/linux/WindowIdentity.h"
 
 #include "platform/Window.h"
@@ -56,4 +56,9 @@ void identifyWindow()
                         PropModeReplace, reinterpret_cast<const unsigned char*>(icons.data()),
                         static_cast<int>(icons.size()));
     XFlush(display);
+}
+
+bool windowMaximised()
+{
+    return false;
 }

@@ -1,4 +1,9 @@
-// A page's window identity: the page is no desktop window, and has no class or icons to give.
+// A page's window: the page is no desktop window, has no class or icons to give, and sizes its canvas itself.
 #include "platform/Window.h"
 
 void identifyWindow() {}
+
+bool windowMaximised()
+{
+    return false;
+}
