@@ -7,13 +7,10 @@ set(launcher_dir games)
 set(binary_dir lib/games/duskmere)
 set(data_dir ${CMAKE_INSTALL_DATADIR}/games/duskmere)
 
-# The package's version is the changelog's newest entry's (cmake/Version.cmake); the entry's date is the
-# package's time stamp (cmake/CPackProjectConfig.cmake).
-find_program(DPKG_PARSECHANGELOG dpkg-parsechangelog)
-if(DPKG_PARSECHANGELOG)
-  execute_process(COMMAND ${DPKG_PARSECHANGELOG} -l ${PROJECT_SOURCE_DIR}/data/changelog -S Timestamp
-                  OUTPUT_VARIABLE CPACK_DUSKMERE_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
-                  COMMAND_ERROR_IS_FATAL ANY)
+# The package's version is the changelog's newest entry's, and the entry's date is the package's time stamp
+# (cmake/Version.cmake, cmake/CPackProjectConfig.cmake).
+if(DEFINED DUSKMERE_SOURCE_DATE_EPOCH)
+  set(CPACK_DUSKMERE_SOURCE_DATE_EPOCH ${DUSKMERE_SOURCE_DATE_EPOCH})
 endif()
 
 # The launcher reaches the binary and the data from its own folder, so the tree works wherever it lies.
