@@ -4,18 +4,25 @@ BUILD_DIR := build
 WEB_DIR := build-web
 # -noreset: Xvfb would otherwise reset whenever its last client leaves, and refuse the next one meanwhile.
 XVFB := xvfb-run -a -s "-screen 0 1280x1024x24 -noreset"
-# The desktop build's tests play the browser build too, from the folder make web builds.
-CMAKE_OPTIONS := -DDUSKMERE_WEB_DIR=$(abspath $(WEB_DIR))
+# make windows: the game for Windows, cross-built by mingw-w64 in a folder of its own, and zipped. The libraries
+# it links are built once from Debian's sources into a cache outside the clone, which every clone shares.
+WINDOWS_DIR := build-windows
+WINDOWS_LIBRARIES := $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/duskmere-windows
+# The desktop build's tests play the browser build and the Windows build too, from the folders make web and
+# make windows build.
+CMAKE_OPTIONS := -DDUSKMERE_WEB_DIR=$(abspath $(WEB_DIR)) -DDUSKMERE_WINDOWS_DIR=$(abspath $(WINDOWS_DIR))
 CTEST_SELECT :=
 WEB_FOR_TEST := web-build
+WINDOWS_FOR_TEST := windows-build
 # make test SANITIZE=1: the game's code and its tests built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, in a build of their own; the art and package checks test no compiled code, and
 # the browser runs none of it.
 ifeq ($(SANITIZE),1)
 BUILD_DIR := build-sanitize
 CMAKE_OPTIONS := -DDUSKMERE_SANITIZE=ON
-CTEST_SELECT := -LE "assets|package|web"
+CTEST_SELECT := -LE "assets|package|web|windows"
 WEB_FOR_TEST :=
+WINDOWS_FOR_TEST :=
 endif
 # No session bus here: without an address, D-Bus (which SDL starts with its audio) forks to look for one, and
 # a child forked while the sanitizers hold their allocator's lock hangs before it can exec.
@@ -32,7 +39,7 @@ SERVE_PORT := 8000
 PREFIX := /usr/local
 
 .PHONY: deps configure configure-tests build run test stress-test install package bench bench-web fuzz web \
-	web-build serve
+	web-build serve windows windows-build bench-windows
 # Each target's steps run in the order written: install, then build, then use.
 .NOTPARALLEL:
 
@@ -56,11 +63,11 @@ run: deps configure
 	cmake --build $(BUILD_DIR) -j 2 --target duskmere
 	./$(BUILD_DIR)/duskmere
 
-test: deps configure-tests build $(WEB_FOR_TEST)
+test: deps configure-tests build $(WEB_FOR_TEST) $(WINDOWS_FOR_TEST)
 	$(XVFB) $(CTEST)
 
 # The whole suite five times over while two busy loops hold both cores; stops at the first failure.
-stress-test: deps configure-tests build $(WEB_FOR_TEST)
+stress-test: deps configure-tests build $(WEB_FOR_TEST) $(WINDOWS_FOR_TEST)
 	tools/stress-test.sh $(XVFB) $(CTEST)
 
 # build-web/: index.html, duskmere.js, duskmere.wasm, duskmere.data (the pictures and the music) and
@@ -77,6 +84,24 @@ bench-web: DEPS_FOR := web
 bench-web: deps web-build
 	$(WEB_ENV) cmake --build $(WEB_DIR) --target bare_page
 	node bench/web/measure_web.mjs $(WEB_DIR)
+
+# build-windows/duskmere-windows-<version>.zip: duskmere.exe, the MP3 decoder's DLL, the pictures, the music,
+# README.txt and the licences. Configured again only when the libraries' folder changed.
+windows: DEPS_FOR := windows
+windows: deps windows-build
+
+windows-build:
+	prefix=$$(tools/windows/build-libraries.sh "$(WINDOWS_LIBRARIES)") && \
+	{ grep -qx "DUSKMERE_WINDOWS_PREFIX:PATH=$$prefix" $(WINDOWS_DIR)/CMakeCache.txt 2>/dev/null || \
+	  cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=tools/windows/toolchain-mingw64.cmake \
+	        -DCMAKE_BUILD_TYPE=Release -DDUSKMERE_WINDOWS_PREFIX="$$prefix"; }
+	cmake --build $(WINDOWS_DIR) -j 2
+
+# duskmere.exe under Wine beside the Linux binary, from the same zip, on an X server of its own; see
+# docs/benchmarks.md.
+bench-windows: DEPS_FOR := windows
+bench-windows: deps build windows-build
+	/usr/bin/python3 bench/windows/measure_wine.py $(BUILD_DIR)/duskmere $(WINDOWS_DIR)/duskmere-windows-*.zip
 
 # The page on this machine only, until Ctrl+C.
 serve: web

@@ -5,11 +5,15 @@
 # stage, and end with status 0, saying nothing. The veil is damaged in a start of its own, the other four
 # together: a damaged veil is a white quad, which would hide what the others look like. The pictures are
 # flat colours, so that screenshots tell the layers apart. Needs DISPLAY (make test runs it under Xvfb).
-# Usage: damaged_files.sh GAME-BINARY
+# Given the Windows build's zip, it plays duskmere.exe under Wine, with a missing file and a truncated one:
+# the same code reads the files on both systems, and every start under Wine is slower.
+# Usage: damaged_files.sh GAME-BINARY-OR-WINDOWS-ZIP
 set -u
-game=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
 source "$here/lib.sh"
+game_from "$1" || { finish; exit; }
+damages=(missing empty truncated bitflip huge random)
+$windows && damages=(missing truncated)
 
 # One game folder, copied for each case: the flat pictures and the real music, played by SDL's silent
 # dummy device so that the damaged music is loaded and decoded too.
@@ -31,7 +35,7 @@ looks() { # picture own-colour
     fi
 }
 
-for damage in missing empty truncated bitflip huge random; do
+for damage in "${damages[@]}"; do
     for targets in "titlescreen.png bg1-full.png body.png backgroundmusic.mp3" "background.png"; do
         case="$damage $targets"
         echo "# $case"
@@ -43,7 +47,7 @@ for damage in missing empty truncated bitflip huge random; do
             /usr/bin/python3 "$here/damage.py" "$damage" "$file"
         done
         cd "$work/game" || exit 1
-        if launch "$game"; then
+        if launch "${game[@]}"; then
             # shellcheck disable=SC2046 # one word a colour
             expect_colour "$case: the title" 512 384 $(looks titlescreen.png 255,0,0)
             click 1 512 384

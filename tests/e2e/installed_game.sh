@@ -31,13 +31,6 @@ said=$(head -c 2000 "$work/no-display.txt")
     fail "status $status, expected 1 with the toolkit's complaint about the display; stderr: $said"
 
 echo "# The duskmere command from an unrelated folder"
-# How far the window's content is from the title picture: the root mean square error, 0 to 1.
-distance_to_title() {
-    convert "$work/shot.png" -crop "1024x768+$window_x+$window_y" +repage "$work/window.png"
-    compare -metric RMSE "$work/window.png" "$title" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p'
-}
-# The title shows exactly, bar rounding; the instructions screen, with the same lake, is 0.2 away.
-shows_title() { awk -v d="$(distance_to_title)" 'BEGIN { exit !(d != "" && d < 0.02) }'; }
 # The disk driver records what the game plays, silence from the moment the device opens until the music
 # starts; so look at what it wrote last.
 music_heard() {
@@ -46,9 +39,9 @@ music_heard() {
 # The display reaches the game only as an argument, so the window shows only if arguments pass through.
 if launch env -u DISPLAY PATH="$work/root/usr/games:$PATH" SDL_AUDIODRIVER=disk \
     SDL_DISKAUDIOFILE="$work/music.raw" duskmere -display "$DISPLAY"; then
-    wait_until "the window to show the real title picture" "$screen_deadline" shows_title &&
+    wait_until "the window to show the real title picture" "$screen_deadline" shows_picture "$title" &&
         pass "the window shows the real title picture" ||
-        fail "$waited_for; last distance to the title: $(distance_to_title)"
+        fail "$waited_for; last distance to the title: $(distance_to_picture "$title")"
     wait_until "the music" "$screen_deadline" music_heard && pass "the music plays" || fail "$waited_for"
     escape
     expect_exit "Escape ends the game" 0

@@ -2,7 +2,8 @@
 # pass and fail, deadlines, screenshots, presses, and starting, waiting for and ending the game.
 
 work=$(mktemp -d)
-trap 'kill -9 $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
+# Under Wine the game's Windows processes belong to a wine server, which goes with the script too.
+trap 'end_wine; kill -9 $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
 failures=0
 passes=0
 starts=0
@@ -56,7 +57,11 @@ flat_pictures() { # DIR
     done <<<"$table"
 }
 
-shot() { import -window root "$work/shot.png"; }
+# Under Wine the window moves once it shows, where the program places it: its frame is found again each time.
+shot() {
+    $windows && locate_frame
+    import -window root "$work/shot.png"
+}
 # The colour at window pixel (x, y) of the latest screenshot, as r,g,b.
 colour_at() {
     local x=$(($1 + window_x)) y=$(($2 + window_y))
@@ -119,7 +124,10 @@ launch() { # COMMAND...
     "$@" 2>"$work/stderr-$starts.txt" &
     game_pid=$!
     window=$(timeout "$appear_deadline" xdotool search --sync --onlyvisible --name '^Duskmere$' | head -1)
-    [[ -n "$window" ]] && return 0
+    if [[ -n "$window" ]]; then
+        $windows && locate_frame
+        return 0
+    fi
     fail "start $starts: no window appeared within $appear_deadline s"
     kill -9 "$game_pid" 2>/dev/null
     wait "$game_pid" 2>/dev/null
@@ -144,6 +152,96 @@ wait_for_game() {
 expect_exit() { # what expected-status
     wait_for_game
     [[ "$status" == "$2" ]] && pass "$1 (status $2)" || fail "$1: status $status, expected $2"
+}
+
+# An X server of the script's own, with a window manager (openbox), so that the manager touches no other test's
+# windows; DISPLAY names it from here on. False, after failing with the server's or the manager's own
+# words, when either does not start.
+display_pids=()
+own_display_with_manager() {
+    ((${#display_pids[@]} == 0)) || return 0
+    # Xvfb picks a free display itself and names it on the descriptor given.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+    display_pids=($!)
+    local deadline=$((SECONDS + appear_deadline))
+    until [[ -s "$work/display" ]] || ((SECONDS >= deadline)); do sleep 0.1; done
+    [[ -s "$work/display" ]] || { fail "Xvfb did not start: $(tail -c 1000 "$work/xvfb.log")"; return 1; }
+    export DISPLAY=:$(head -1 "$work/display")
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    display_pids+=($!)
+    until wmctrl -m >/dev/null 2>&1 || ((SECONDS >= deadline)); do sleep 0.1; done
+    wmctrl -m >/dev/null 2>&1 || { fail "openbox did not start: $(tail -c 1000 "$work/openbox.log")"; return 1; }
+}
+
+# Ends the manager and the server, once the game is done with them: Wine's own processes first, which
+# outlive the game a while and would complain of the lost display into the stderr of the start that began
+# them.
+close_own_display() {
+    end_wine
+    kill "${display_pids[@]}" 2>/dev/null
+    wait "${display_pids[@]}" 2>/dev/null
+}
+
+# The window's size, and where its frame lies on the screen: the helpers here then work in the frame's
+# pixels, wherever the manager put the window and however large it holds it.
+window_w=0
+window_h=0
+locate_frame() {
+    local geometry
+    geometry=$(xwininfo -id "$window")
+    window_w=$(awk '/^  Width:/ { print $2 }' <<<"$geometry")
+    window_h=$(awk '/^  Height:/ { print $2 }' <<<"$geometry")
+    window_x=$(($(awk '/Absolute upper-left X:/ { print $4 }' <<<"$geometry") + (window_w - 1024) / 2))
+    window_y=$(($(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$geometry") + (window_h - 768) / 2))
+}
+
+# The game the script plays, as a command: the Linux binary, or the Windows build's zip (see windows_game),
+# which is played on an X server of the script's own with a window manager: without one, Wine draws a frame
+# of its own inside the X window. launch then finds the frame wherever the manager put the window.
+windows=false
+game_from() { # BINARY-OR-ZIP
+    if [[ $1 == *.zip ]]; then
+        windows=true
+        windows_game "$1" && own_display_with_manager
+    else
+        game=("$(realpath "$1")")
+    fi
+}
+
+# Ends every process of the Wine prefix, where the script used one.
+end_wine() {
+    [[ -z ${WINEPREFIX:-} ]] || timeout 30 wineserver -k
+}
+
+# The Windows game: its zip unpacked as a player unpacks it, into $work/windows, played by Wine in the Wine
+# prefix beside the zip, made there once for every test of that build. Sets game to the command that starts
+# it; the tests then start it in a folder of their choosing, as the Linux binary. False, after failing with
+# what went wrong, when the zip or the prefix cannot be had.
+windows_game() { # ZIP
+    local zip
+    zip=$(realpath "$1")
+    rm -rf "$work/windows"
+    unzip -q "$zip" -d "$work/windows" || { fail "cannot unpack $zip"; return 1; }
+    export WINEPREFIX="${zip%/*}/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    # One test at a time makes the prefix; a few seconds when it exists, about twenty when it is new.
+    if ! (flock -w 300 9 && timeout 300 wine wineboot --init && timeout 60 wineserver -w) \
+        9>"$WINEPREFIX.lock" >"$work/wineboot.log" 2>&1; then
+        fail "the Wine prefix $WINEPREFIX: $(tail -c 1000 "$work/wineboot.log")"
+        return 1
+    fi
+    game=(wine "$work/windows/duskmere.exe")
+}
+
+# How far the frame in the latest screenshot is from a picture of the frame's size: the root mean square
+# error, 0 to 1.
+distance_to_picture() { # PICTURE
+    convert "$work/shot.png" -crop "1024x768+$window_x+$window_y" +repage "$work/window.png"
+    compare -metric RMSE "$work/window.png" "$1" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p'
+}
+# Whether the frame shows the picture exactly, bar rounding; the real title and instructions screens, with the
+# same lake, are 0.2 apart.
+shows_picture() { # PICTURE
+    awk -v d="$(distance_to_picture "$1")" 'BEGIN { exit !(d != "" && d < 0.02) }'
 }
 
 # Finding and waking the sleeping creature is the helper's that the benchmark, the contact sheet and the
@@ -176,15 +274,19 @@ wake_creature() { # [--single] what #rrggbb...
 }
 
 # The system's sound library reports a missing sound card on stderr, SDL warns of its disk driver, and
-# the MP3 decoder of a damaged stream; the game itself says nothing, whatever its files.
+# the MP3 decoder of a damaged stream; the game itself says nothing, whatever its files. Under Wine, freeglut
+# takes the X server's name, which Wine hands on in DISPLAY, for a Windows display device's, and warns that
+# it is none: no Windows has that variable. Windows ends its lines with CR LF.
 expect_quiet() {
     local start said
     for start in $(seq "$starts"); do
-        said=$(grep -v -e '^ALSA lib ' -e '^CRITICAL: You are using the SDL disk i/o audio driver!$' \
+        said=$(tr -d '\r' <"$work/stderr-$start.txt" | grep -v -e '^ALSA lib ' \
+            -e '^CRITICAL: You are using the SDL disk i/o audio driver!$' \
             -e '^CRITICAL:  Writing to file \[.*\]\.$' \
             -e '^\[src/libmpg123/[a-z0-9_]*\.c:[a-z0-9_]*():[0-9]*\] \(warning\|error\|note\): ' \
             -e '^Warning: Xing stream size off by more than 1%, fuzzy seeking may be even more fuzzy than by design!$' \
-            "$work/stderr-$start.txt" | head -c 2000)
+            -e '^freeglut (.*duskmere\.exe): fgPlatformInitialize: CreateDC failed, Screen size info may be incorrect$' \
+            -e "^This is quite likely caused by a bad '-display' parameter$" | head -c 2000)
         [[ -z "$said" ]] || fail "start $start wrote to stderr: $said"
     done
 }

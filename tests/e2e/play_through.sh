@@ -4,19 +4,20 @@
 # colours, so that screenshots tell the layers apart; but for that one start there is no music file, so
 # every other start also checks that the game stays quiet about a missing one. Every wait is for something
 # seen on screen, with a deadline that names what it waited for when it runs out. Needs DISPLAY (make test
-# runs it under Xvfb).
-# Usage: play_through.sh GAME-BINARY SEND-CLOSE-REQUEST-BINARY
+# runs it under Xvfb). Given the Windows build's zip, it plays duskmere.exe so under Wine, under a window
+# manager that places the window by its frame; a Windows program gets no signals.
+# Usage: play_through.sh GAME-BINARY-OR-WINDOWS-ZIP SEND-CLOSE-REQUEST-BINARY
 set -u
-game=$(realpath "$1")
 send_close=$(realpath "$2")
 music=$(realpath "$(dirname "$0")/../../audio/backgroundmusic.mp3")
 source "$(dirname "$0")/lib.sh"
+game_from "$1" || { finish; exit; }
 cd "$work"
 flat_pictures .
 
 # The game started, and its title shown.
 start_game() {
-    launch "$game" || return 1
+    launch "${game[@]}" || return 1
     wait_until "the title" "$screen_deadline" colour_is 512 384 255,0,0 && return 0
     fail "start $starts: $waited_for"
     return 1
@@ -26,9 +27,15 @@ echo "# A whole game: title, instructions, three stages, the end"
 if start_game; then
     pass "the title shows"
     geometry=$(xwininfo -id "$window")
-    grep -q 'Width: 1024' <<<"$geometry" && grep -q 'Height: 768' <<<"$geometry" &&
-        grep -q 'Absolute upper-left X: *100' <<<"$geometry" && grep -q 'Absolute upper-left Y: *100' <<<"$geometry" &&
-        pass "window 1024 by 768 at (100, 100)" || fail "window geometry: $geometry"
+    if $windows; then
+        grep -q 'Width: 1024' <<<"$geometry" && grep -q 'Height: 768' <<<"$geometry" &&
+            pass "window 1024 by 768" || fail "window geometry: $geometry"
+    else
+        grep -q 'Width: 1024' <<<"$geometry" && grep -q 'Height: 768' <<<"$geometry" &&
+            grep -q 'Absolute upper-left X: *100' <<<"$geometry" &&
+            grep -q 'Absolute upper-left Y: *100' <<<"$geometry" &&
+            pass "window 1024 by 768 at (100, 100)" || fail "window geometry: $geometry"
+    fi
     xdotool windowsize "$window" 800 600
     full_size() { xwininfo -id "$window" | grep -q 'Width: 1024'; }
     wait_until "the window to snap back" 10 full_size && pass "the window snaps back to 1024 by 768" ||
@@ -131,7 +138,23 @@ fi
 unset SDL_AUDIODRIVER SDL_DISKAUDIOFILE
 rm -rf audio "$work/played.raw"
 
-for signal in INT TERM; do
+if $windows; then
+    # Explorer starts a program in its own folder: there it finds the pictures and music beside it. Everywhere
+    # else the flat pictures above showed that it reads them from the folder it was started in.
+    echo "# From its own folder, as a double-click starts it"
+    cd "$work/windows" || exit 1
+    if launch "${game[@]}"; then
+        wait_until "the real title picture" "$screen_deadline" shows_picture images/titlescreen.png &&
+            pass "the game shows its own title picture" ||
+            fail "$waited_for; last distance to the title: $(distance_to_picture images/titlescreen.png)"
+        escape
+        expect_exit "Escape ends the game" 0
+    fi
+    cd "$work" || exit 1
+fi
+
+$windows && signals=() || signals=(INT TERM)
+for signal in "${signals[@]}"; do
     echo "# SIG$signal"
     if start_game; then
         kill -s "$signal" "$game_pid"
@@ -141,5 +164,6 @@ for signal in INT TERM; do
     fi
 done
 
+$windows && close_own_display
 expect_quiet
 finish

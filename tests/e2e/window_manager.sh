@@ -4,42 +4,17 @@
 # 1024 by 768 the game asks for: the title must show at its own size in the middle, on black, and a
 # press where the sleeping creature shows must wake it. Un-maximised, the frame fills the window again.
 # xprop must find the window's class and its icons. The pictures are flat colours, as in play_through.sh.
-# Usage: window_manager.sh GAME-BINARY
+# Given the Windows build's zip, it plays duskmere.exe so under Wine, whose window's class is Wine's own.
+# Usage: window_manager.sh GAME-BINARY-OR-WINDOWS-ZIP
 set -u
-game=$(realpath "$1")
 # Sourced by its full path: its helpers find their tools from where it lies, and this script changes folder.
 source "$(realpath "$(dirname "$0")")/lib.sh"
+game_from "$1" || { finish; exit; }
 cd "$work"
 flat_pictures .
 
-# Xvfb picks a free display itself and names it on the descriptor given.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-deadline=$((SECONDS + appear_deadline))
-until [[ -s "$work/display" ]] || ((SECONDS >= deadline)); do sleep 0.1; done
-[[ -s "$work/display" ]] || { fail "Xvfb did not start: $(tail -c 1000 "$work/xvfb.log")"; finish; exit; }
-export DISPLAY=:$(head -1 "$work/display")
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-openbox_pid=$!
-until wmctrl -m >/dev/null 2>&1 || ((SECONDS >= deadline)); do sleep 0.1; done
-wmctrl -m >/dev/null 2>&1 || {
-    fail "openbox did not start: $(tail -c 1000 "$work/openbox.log")"
-    finish
-    exit
-}
+own_display_with_manager || { finish; exit; }
 
-# The window's size, and where its frame lies on the screen: the lib's helpers then work in the frame's
-# pixels, wherever the manager put the window and however large it holds it.
-window_w=0
-window_h=0
-locate_frame() {
-    local geometry
-    geometry=$(xwininfo -id "$window")
-    window_w=$(awk '/^  Width:/ { print $2 }' <<<"$geometry")
-    window_h=$(awk '/^  Height:/ { print $2 }' <<<"$geometry")
-    window_x=$(($(awk '/Absolute upper-left X:/ { print $4 }' <<<"$geometry") + (window_w - 1024) / 2))
-    window_y=$(($(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$geometry") + (window_h - 768) / 2))
-}
 is_size() { # width height
     xwininfo -id "$window" | grep -q "^  Width: $1\$" && xwininfo -id "$window" | grep -q "^  Height: $2\$"
 }
@@ -65,17 +40,41 @@ expect_title() { # what width-test
     fi
 }
 
-if launch "$game"; then
+if launch "${game[@]}"; then
     locate_frame
     wait_until "the title" "$screen_deadline" colour_is 512 384 255,0,0 && pass "the title shows" ||
         fail "$waited_for"
 
     echo "# What the desktop learns of the window"
-    class=$(xprop -id "$window" WM_CLASS)
-    [[ "$class" == 'WM_CLASS(STRING) = "duskmere", "Duskmere"' ]] && pass "$class" || fail "class: $class"
     icons=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
-    [[ "$icons" == "Icon (48 x 48) Icon (64 x 64) Icon (128 x 128) " ]] && pass "icons: $icons" ||
-        fail "icons: ${icons:-none}"
+    if $windows; then
+        # Wine names the class after the program, and hands on the window's two Windows icons, the
+        # taskbar's and the title bar's: the game's own pictures of those sizes, pixel for pixel.
+        xprop -id "$window" -notype 32c _NET_WM_ICON >"$work/icons.txt"
+        /usr/bin/python3 - "$work/icons.txt" "$source_root/data/icons" <<'PY' &&
+import sys
+import numpy as np
+from PIL import Image
+values = [int(v) for v in open(sys.argv[1]).read().split("=", 1)[1].replace(",", " ").split()]
+sizes = []
+while values:
+    width, height, pixels = values[0], values[1], np.array(values[2:2 + values[0] * values[1]], np.uint64)
+    del values[:2 + width * height]
+    argb = np.stack([pixels >> 16, pixels >> 8, pixels, pixels >> 24], axis=1) & 255
+    picture = np.asarray(Image.open(f"{sys.argv[2]}/duskmere-{width}.png").convert("RGBA"), np.uint64)
+    if width != height or not np.array_equal(argb.reshape(height, width, 4), picture):
+        sys.exit(f"the {width} by {height} icon is not duskmere-{width}.png")
+    sizes.append(width)
+if sorted(sizes) != [16, 32]:
+    sys.exit(f"icons of {sizes} pixels")
+PY
+            pass "icons: $icons, the game's own" || fail "icons: ${icons:-none}"
+    else
+        class=$(xprop -id "$window" WM_CLASS)
+        [[ "$class" == 'WM_CLASS(STRING) = "duskmere", "Duskmere"' ]] && pass "$class" || fail "class: $class"
+        [[ "$icons" == "Icon (48 x 48) Icon (64 x 64) Icon (128 x 128) " ]] && pass "icons: $icons" ||
+            fail "icons: ${icons:-none}"
+    fi
 
     echo "# Maximised and back"
     maximise add
@@ -97,9 +96,6 @@ if launch "$game"; then
     escape
     expect_exit "Escape ends the game" 0
 fi
-{
-    kill "$openbox_pid" "$xvfb_pid"
-    wait "$openbox_pid" "$xvfb_pid"
-} 2>/dev/null
+close_own_display
 expect_quiet
 finish
