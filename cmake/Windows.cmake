@@ -49,15 +49,7 @@ set_source_files_properties("${PROJECT_BINARY_DIR}/duskmere.rc" PROPERTIES OBJEC
 add_executable(duskmere WIN32
   ${DUSKMERE_GAME_SOURCES}
   ${DUSKMERE_MAIN_SOURCE}
-  src/platform/desktop/DecodedPng.cpp
-  src/platform/desktop/PictureDecoder.cpp
-  src/platform/desktop/Pictures.cpp
-  src/platform/desktop/PngDecode.cpp
-  src/platform/desktop/PngFastPath.cpp
-  src/platform/desktop/PngTexture.cpp
-  src/platform/desktop/Sound.cpp
-  src/platform/desktop/Threads.cpp
-  src/platform/desktop/UnitDisc.cpp
+  ${DUSKMERE_DESKTOP_SOURCES}
   src/platform/windows/Window.cpp
   "${PROJECT_BINARY_DIR}/duskmere.rc"
 )

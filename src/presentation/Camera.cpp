@@ -31,7 +31,8 @@ void Camera::resize(int w, int h)
     shownWidth = w;
     shownHeight = h;
     if (w != windowWidth || h != windowHeight) {
-        // Maximised, the frame is shown in the middle of the window as it is: Windows would grant the request.
+        // Maximised, the frame is shown in the middle of the window as it is: Windows would grant the
+        // request.
         if (!windowMaximised()) glutReshapeWindow(windowWidth, windowHeight);
         return;
     }

@@ -1,5 +1,5 @@
-// The game's window on Windows: the game's icon, built into the program, in the title bar, the taskbar and the
-// task switcher; and whether the player has maximised it.
+// The game's window on Windows: the game's icon, built into the program, in the title bar, the taskbar and
+// the task switcher; and whether the player has maximised it.
 #include "platform/Window.h"
 
 #include <windows.h>
