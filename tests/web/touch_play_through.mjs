@@ -7,15 +7,16 @@
 // Saves each phone's instructions as phone-*-instructions.png.
 // Usage: node touch_play_through.mjs SITE-DIR OUT-DIR
 import path from 'node:path';
-import { serve, launchChromium, tally } from './lib.mjs';
+import { serve, tally } from './lib.mjs';
+import { launch } from './drivers.mjs';
 import { GamePage, phonePortrait, phoneLandscape, screenDeadline, brightest } from './game_page.mjs';
 
 const [site, out] = process.argv.slice(2).map(p => path.resolve(p));
 const { pass, fail, check, runParts } = tally();
 
 const { server, address } = await serve(site);
-const browser = await launchChromium();
-const game = new GamePage(browser, { pass, fail, check }, out);
+const driver = await launch('chromium');
+const game = new GamePage(driver, { pass, fail, check }, out);
 
 // What passes between the page and the game: presses, in the order the page hands them over, as
 // ['button', button, state] and ['key', key, down] with GLUT's numbers (left 0, right 2, down 0, up 1; Up 101,
@@ -218,13 +219,13 @@ async function phone(name, viewport) {
   await expectStill('the page never scrolled or zoomed');
   const mouse = await page.evaluate(() => mouseEventsOnCanvas);
   check(mouse.length === 0, 'no touch brought a mouse event to the canvas', mouse.join());
-  game.expectQuiet('through a game by touch');
+  await game.expectQuiet('through a game by touch');
   await game.close();
 }
 
 // DUSKMERE_WEB_PARTS=landscape,... runs only those parts, while working on them.
 const parts = { portrait: () => phone('upright', phonePortrait), landscape: () => phone('on its side', phoneLandscape) };
 await runParts(parts, out, async () => {
-  await browser.close();
+  await driver.close();
   server.close();
 });
