@@ -175,7 +175,7 @@ export function tally() {
     counts.passes++;
   };
   const fail = what => {
-    console.log(`FAIL: ${what}`);
+    console.log(`FAIL: ${what} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
     counts.failures++;
   };
   const check = (holds, what, otherwise) => (holds ? pass(what) : fail(`${what}: ${otherwise}`));
