@@ -26,6 +26,9 @@ import { launchChromium, watchConsole, knownNotice, decodePng, encodePng, cropPi
 
 export const engines = ['chromium', 'firefox', 'webkit'];
 
+// How long a browser may take to start on a busy machine.
+const startDeadline = 90;
+
 // Starts engine's browser; fails with the browser's own words when it cannot run here.
 export function launch(engine) {
   if (engine === 'chromium') return PuppeteerDriver.chromium();
@@ -157,12 +160,15 @@ class WebDriverDriver {
     const keep = part => { said = (said + part).slice(-4000); };
     server.stdout.on('data', keep);
     server.stderr.on('data', keep);
+    // A browser that cannot start leaves WebKitWebDriver waiting for it, and the session for ever to come.
+    let timer = null;
     const failed = new Promise((resolve, reject) => {
       server.once('error', reject);
-      server.once('exit', code => reject(new Error(`WebKitWebDriver ended (status ${code}): ${said}`)));
+      server.once('exit', code => reject(new Error(`WebKitWebDriver ended (status ${code})`)));
+      timer = setTimeout(() => reject(new Error(`no browser session within ${startDeadline} s`)), startDeadline * 1000);
     });
     try {
-      await Promise.race([failed, WebDriverDriver.listening(port, 30)]);
+      await Promise.race([failed, WebDriverDriver.listening(port, startDeadline)]);
       const driver = await Promise.race([failed, new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
         browserName: 'MiniBrowser',
         'webkitgtk:browserOptions': {
@@ -174,7 +180,9 @@ class WebDriverDriver {
       return new WebDriverDriver(driver, server);
     } catch (error) {
       server.kill();
-      throw new Error(`WebKit could not start: ${error.message}${said ? `; WebKitWebDriver said: ${said}` : ''}`);
+      throw new Error(`WebKit could not start: ${error.message}${said ? `; WebKitWebDriver and MiniBrowser said: ${said}` : ''}`);
+    } finally {
+      clearTimeout(timer);
     }
   }
 
