@@ -156,6 +156,8 @@ class WebDriverDriver {
     const port = await freePort();
     const server = spawn(process.env.WEBKIT_WEBDRIVER || 'WebKitWebDriver', [`--port=${port}`],
                          { stdio: ['ignore', 'pipe', 'pipe'] });
+    // However the test ends, the server does not outlive it.
+    process.once('exit', () => server.kill());
     let said = '';
     const keep = part => { said = (said + part).slice(-4000); };
     server.stdout.on('data', keep);
