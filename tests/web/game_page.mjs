@@ -148,8 +148,8 @@ export class GamePage {
     const wanted = colours.map(hex);
     const seen = await this.waitUntil(what, screenDeadline,
                                       image => wanted.some(c => same(colourAt(image, x * box.scale, y * box.scale), c)));
-    this.tally.check(seen, what,
-                     `${this.waitedFor}; last ${colourAt(await this.shot(), x * box.scale, y * box.scale)} at (${x}, ${y})`);
+    this.tally.check(seen, what, seen || `${this.waitedFor}; last ${colourAt(await this.shot(), x * box.scale, y * box.scale)} ` +
+                                        `at (${x}, ${y}); the page: ${await this.loadingState()}`);
     return seen;
   }
 
@@ -221,13 +221,15 @@ export class GamePage {
   }
 
   // How far the page came in loading the game, and whether it could draw: a page out of sight gets no
-  // animation frames, and so no game frames.
+  // animation frames, and so no game frames; a WebGL context the browser lost (as when its GPU process
+  // ends) leaves the canvas blank while the game goes on counting frames.
   loadingState() {
     return this.evaluate(() => JSON.stringify({
       visibility: document.visibilityState, readyState: document.readyState,
       notice: document.getElementById('notice').hidden ? null : document.getElementById('message').textContent,
       scripts: [...document.scripts].map(script => script.src.replace(/.*\//, '')).filter(Boolean),
-      calledRun: !!(window.Module && Module.calledRun), framesShown: window.Module && Module.framesShown
+      calledRun: !!(window.Module && Module.calledRun), framesShown: window.Module && Module.framesShown,
+      contextLost: !!(window.Module && Module.ctx && Module.ctx.isContextLost())
     })).catch(error => `the page did not answer: ${error.message}`);
   }
 
