@@ -10,7 +10,7 @@
 // then shown (held back by a script put in before the page, which puppeteer's CDP alone does here). These
 // test the page's own code, which is the same in every engine; the whole game is what each engine must play.
 // Usage: node play_through.mjs ENGINE SITE-DIR OUT-DIR [DAMAGED-SITE-DIR]   (ENGINE: chromium, firefox or
-// webkit; the damaged site for Chromium's parts)
+// webkit; the damaged site for the checks Chromium alone runs)
 import path from 'node:path';
 import { serve, launchChromium, watchConsole, tally } from './lib.mjs';
 import { launch } from './drivers.mjs';
