@@ -33,7 +33,7 @@ export async function serve(root, { prelude = null } = {}) {
     }
     const type = types[path.extname(file)] || 'application/octet-stream';
     if (prelude && path.extname(file) === '.html') {
-      const page = Buffer.from(fs.readFileSync(file, 'utf8').replace('<head>', `<head>\n${prelude}`));
+      const page = Buffer.from(fs.readFileSync(file, 'utf8').replace(/<head[^>]*>/, head => `${head}\n${prelude}`));
       response.writeHead(200, { 'Content-Type': type, 'Content-Length': page.length, 'Cache-Control': 'no-store' });
       response.end(page);
       return;
