@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running, packaging or testing Duskmere needs, and only those missing.
 # Usage: tools/install-deps.sh run|package|test|fuzz|art|web   (art: what the picture and music generators need;
-# web: the browser build and its tests, including puppeteer-core from npm, as package-lock.json pins it)
+# web: the browser build and its tests, including puppeteer-core and selenium-webdriver from npm, as package-lock.json pins them)
 set -euo pipefail
 
 build_packages=(cmake g++ make freeglut3-dev libgl-dev libglu1-mesa-dev libpng-dev libdeflate-dev
@@ -9,7 +9,7 @@ build_packages=(cmake g++ make freeglut3-dev libgl-dev libglu1-mesa-dev libpng-d
 package_packages=(dpkg-dev file)
 art_packages=(python3-numpy python3-pil fonts-ebgaramond fonts-lato lame)
 fuzz_packages=(clang libfuzzer-14-dev python3 xvfb xauth)
-web_packages=(emscripten chromium nodejs webp)
+web_packages=(emscripten chromium firefox-esr webkit2gtk-driver nodejs webp)
 test_packages=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick python3-numpy python3-pil
   fonts-ebgaramond fonts-lato desktop-file-utils appstream lintian openbox wmctrl devscripts)
 

@@ -6,7 +6,8 @@
 // the game once the file is back.
 // Usage: node sound_and_loading.mjs SITE-DIR OUT-DIR
 import path from 'node:path';
-import { serve, launchChromium, tally } from './lib.mjs';
+import { serve, tally } from './lib.mjs';
+import { launch } from './drivers.mjs';
 import { GamePage, desktop, screenDeadline } from './game_page.mjs';
 import { keyPress, recordPresses } from './page_and_game.mjs';
 
@@ -14,8 +15,8 @@ const [site, out] = process.argv.slice(2).map(p => path.resolve(p));
 const { pass, fail, check, runParts } = tally();
 
 const served = await serve(site);
-const browser = await launchChromium();
-const game = new GamePage(browser, { pass, fail, check }, out);
+const driver = await launch('chromium');
+const game = new GamePage(driver, { pass, fail, check }, out);
 
 // The state of the music's AudioContext, once there is one.
 const sound = () => game.page.evaluate(() => Module.music && Module.music.context && Module.music.context.state);
@@ -40,7 +41,7 @@ async function hiddenTab() {
   console.log('# A hidden tab');
   await startMusic();
   await expectSound('the first press starts the music', 'running', 'Mute');
-  const other = await browser.newPage();
+  const other = await driver.browser.newPage();
   await other.bringToFront();
   await expectSound('hiding the tab holds the music', 'suspended', 'Mute');
   await game.page.bringToFront();
@@ -51,7 +52,7 @@ async function hiddenTab() {
   await expectSound('a muted tab shown again stays silent', 'suspended', 'Unmute');
   await game.page.keyboard.press('m');
   await other.close();
-  game.expectQuiet('as the tab hides and shows');
+  await game.expectQuiet('as the tab hides and shows');
   await game.close();
 }
 
@@ -79,7 +80,7 @@ async function mute() {
   }
   const heard = await game.page.evaluate(() => keysAfterThePage);
   check(heard.length === 0, 'the game never sees M', heard.join());
-  game.expectQuiet('muting and unmuting');
+  await game.expectQuiet('muting and unmuting');
 
   console.log('# Muted stays muted on the next visit');
   await game.page.keyboard.press('m');
@@ -91,7 +92,7 @@ async function mute() {
     await expectSound(`the music, started by the first press, is ${muted ? 'muted' : 'playing'}`, state, label);
     if (muted) await game.page.keyboard.press('m');
   }
-  game.expectQuiet('over reloads');
+  await game.expectQuiet('over reloads');
   await game.close();
 
   console.log('# Storage refused');
@@ -101,7 +102,7 @@ async function mute() {
   await expectSound('with storage refused, the music plays', 'running', 'Mute');
   await game.page.keyboard.press('m');
   await expectSound('and M still mutes', 'suspended', 'Unmute');
-  game.expectQuiet('with storage refused');
+  await game.expectQuiet('with storage refused');
   await game.close();
 }
 
@@ -135,7 +136,7 @@ async function keys() {
         'Up held through three repeats is one press and release for the game', JSON.stringify(got.presses));
   check(got.toolkit.join() === 'keydown a,keyup a',
         'a held ordinary key reaches the toolkit once, and the special keys never', got.toolkit.join());
-  game.expectQuiet('with keys');
+  await game.expectQuiet('with keys');
   await game.close();
 }
 
@@ -153,7 +154,7 @@ async function loading() {
   const percents = said.map(text => /(\d+) %/.exec(text)).filter(Boolean).map(match => Number(match[1]));
   check(percents.length > 0 && percents.at(-1) === 100 && percents.every((p, i) => i === 0 || p >= percents[i - 1]),
         'the notice counts the download up to 100 %', said.join(' | '));
-  game.expectQuiet('while loading');
+  await game.expectQuiet('while loading');
   await game.close();
 
   // How the data file fails: what the server does, and what the page then says.
@@ -173,22 +174,22 @@ async function loading() {
     }));
     check(offered && notice.shown && failure.said.test(notice.text) && notice.button === 'Try again',
           `a data file ${failure.how} is said in words, with "Try again"`, JSON.stringify(notice));
-    check(game.complaints.every(complaint => /duskmere\.data/.test(complaint)),
-          'nothing but the data file complains', game.complaints.join(' | '));
-    game.complaints.length = 0;
+    const complaints = await driver.complaints();
+    check(complaints.every(complaint => /duskmere\.data/.test(complaint)),
+          'nothing but the data file complains', complaints.join(' | '));
     served.failing.delete('duskmere.data');
     await game.page.click('#again');
     if (await game.expectFirstFrame('once the file is back, "Try again" starts the game'))
       await game.expectColour('and its title shows', 512, 384, '#ff0000');
     check(await game.page.evaluate(() => document.getElementById('notice').hidden), 'and the notice is gone',
           'it stays over the game');
-    game.expectQuiet('once the file is back');
+    await game.expectQuiet('once the file is back');
     await game.close();
   }
 }
 
 // DUSKMERE_WEB_PARTS=mute,... runs only those parts, while working on them.
 await runParts({ hiddenTab, mute, keys, loading }, out, async () => {
-  await browser.close();
+  await driver.close();
   served.server.close();
 });
