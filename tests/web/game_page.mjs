@@ -133,6 +133,16 @@ export class GamePage {
     await this.driver.click(at.x, at.y);
   }
 
+  // "Play again" on the page's notice: checks that a new page shows its first frame within the deadline,
+  // and resolves to whether it did.
+  async playAgain(what) {
+    await this.evaluate(() => { window.beforeAgain = true; });
+    await this.clickElement('#again');
+    const shown = await this.holdsWithin(screenDeadline, () => !window.beforeAgain && window.Module && Module.framesShown > 0);
+    this.tally.check(shown, what, `no frame of a new page within ${screenDeadline} s`);
+    return shown;
+  }
+
   async tap(x, y) {
     const at = await this.toPage(x, y);
     await this.page.touchscreen.tap(at.x, at.y);

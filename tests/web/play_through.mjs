@@ -128,14 +128,6 @@ async function muteAndUnmute(soundDevice) {
   }
 }
 
-// Play again, from the notice at the end: a new page whose game starts anew.
-async function playAgain() {
-  await game.evaluate(() => { window.beforeAgain = true; });
-  await game.clickElement('#again');
-  const shown = await game.holdsWithin(screenDeadline, () => !window.beforeAgain && window.Module && Module.framesShown > 0);
-  check(shown, 'playing again loads the game anew', `no frame of a new page within ${screenDeadline} s`);
-}
-
 // The whole game, in every engine: the page, the title, the instructions and the music, muting, all three
 // stages woken and revealed, the end, playing again and Escape, the console quiet throughout. Each step has
 // a deadline of its own and stops the run when it fails, naming itself.
@@ -232,7 +224,7 @@ async function wholeGame() {
 
   console.log('# Play again, then Escape');
   await step('play again, then Escape', 90, async () => {
-    await playAgain();
+    await game.playAgain('playing again, from the notice at the end, loads the game anew');
     await game.expectColour('playing again shows the title', 512, 384, '#ff0000');
     // Listening after the toolkit's own listener, the page sees whether the game ended inside the key press.
     await game.evaluate(() => {

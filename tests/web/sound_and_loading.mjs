@@ -3,7 +3,8 @@
 // choice is kept for the next visit, or for this one only where storage is refused; the page's one key
 // listener starts the music from a key and hands the game a held key once; the data file's
 // download shows its progress, and a missing or cut-off one is said in words, with a "Try again" that loads
-// the game once the file is back.
+// the game once the file is back; a WebGL context the browser takes back is said in words too, with a
+// "Play again" that draws the title anew.
 // Usage: node sound_and_loading.mjs SITE-DIR OUT-DIR
 import path from 'node:path';
 import { serve, tally } from './lib.mjs';
@@ -188,8 +189,59 @@ async function loading() {
   }
 }
 
+// When the browser takes the game's WebGL context back (as when its GPU process ends), the canvas stays blank
+// for good. Lost as the game makes it, before the title was ever drawn (lost inside getContext, once in
+// this tab, so that the page loaded anew keeps its own), or lost with the title shown: either way the page
+// says so, and its "Play again" loads a page that draws the title.
+const losses = [
+  { when: 'as the game makes it', prepare: page => page.evaluateOnNewDocument(() => {
+    const make = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (...args) {
+      const context = make.apply(this, args);
+      if (this.id === 'canvas' && context && !sessionStorage.getItem('contextLostOnce')) {
+        sessionStorage.setItem('contextLostOnce', 'yes');
+        context.getExtension('WEBGL_lose_context').loseContext();
+      }
+      return context;
+    };
+  }) },
+  { when: 'with the title shown', lose: () => game.evaluate(() => {
+    const lose = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
+    lose.loseContext();
+  }) }
+];
+
+async function lostDrawing() {
+  for (const loss of losses) {
+    console.log(`# The drawing lost ${loss.when}`);
+    if (loss.lose) {
+      if (!(await game.startGame(served.address, desktop))) return;
+      await loss.lose();
+    } else {
+      await game.open(served.address, desktop, loss.prepare);
+    }
+    const offered = await game.holdsWithin(screenDeadline, () =>
+      !document.getElementById('notice').hidden && !document.getElementById('again').hidden);
+    const notice = await game.evaluate(() => ({
+      text: document.getElementById('message').textContent, button: document.getElementById('again').textContent,
+      lost: !!(window.Module && Module.ctx && Module.ctx.isContextLost())
+    }));
+    check(offered && notice.lost && /drawing was lost/.test(notice.text) && notice.button === 'Play again',
+          `a drawing lost ${loss.when} is said in words, with "Play again"`,
+          `${JSON.stringify(notice)}; ${await game.loadingState()}`);
+    await game.expectQuiet(`with the drawing lost ${loss.when}`);
+    if (offered && (await game.playAgain('"Play again" loads the game anew'))) {
+      await game.expectColour('and it draws the title', 512, 384, '#ff0000');
+      check(await game.evaluate(() => document.getElementById('notice').hidden), 'with no notice over it',
+            'the notice stays over the game');
+      await game.expectQuiet('once the game drew again');
+    }
+    await game.close();
+  }
+}
+
 // DUSKMERE_WEB_PARTS=mute,... runs only those parts, while working on them.
-await runParts({ hiddenTab, mute, keys, loading }, out, async () => {
+await runParts({ hiddenTab, mute, keys, loading, lostDrawing }, out, async () => {
   await driver.close();
   served.server.close();
 });
