@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running, packaging or testing Duskmere needs, and only those missing.
 # Usage: tools/install-deps.sh run|package|test|fuzz|art|web|windows   (art: what the picture and music generators
-# need; web: the browser build and its tests, including puppeteer-core from npm, as package-lock.json pins it;
-# windows: the cross-build of the Windows zip from Debian's source packages, and Wine to test it)
+# need; web: the browser build and its tests, including puppeteer-core and selenium-webdriver from npm, as
+# package-lock.json pins them; windows: the cross-build of the Windows zip from Debian's source packages, and Wine
+# to test it)
 set -euo pipefail
 
 build_packages=(cmake g++ make freeglut3-dev libgl-dev libglu1-mesa-dev libpng-dev libdeflate-dev
@@ -10,7 +11,7 @@ build_packages=(cmake g++ make freeglut3-dev libgl-dev libglu1-mesa-dev libpng-d
 package_packages=(dpkg-dev file)
 art_packages=(python3-numpy python3-pil fonts-ebgaramond fonts-lato lame)
 fuzz_packages=(clang libfuzzer-14-dev python3 xvfb xauth)
-web_packages=(emscripten chromium nodejs webp)
+web_packages=(emscripten chromium firefox-esr webkit2gtk-driver nodejs webp)
 windows_packages=(mingw-w64 wine wine64 cmake make dpkg-dev python3 unzip lame xvfb xauth openbox wmctrl x11-utils
   xdotool)
 test_packages=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick python3-numpy python3-pil

@@ -1,11 +1,11 @@
-// The game's page in headless Chromium as the browser tests play it: opened at a window or phone size,
-// looked at through screenshots of its canvas (in CSS pixels, whatever the device's scale), pressed with a
-// mouse or a finger at the game's own pixels, and its console held to silence. The pictures are flat
-// colours, so screenshots tell the layers apart. Every wait is for something seen, with a deadline that
-// names what it waited for.
+// The game's page as the browser tests play it, in any engine through its driver (drivers.mjs): opened at a
+// window or phone size, looked at through screenshots of its canvas (in CSS pixels, whatever the device's
+// scale), pressed with a mouse or (in Chromium's phone emulation) a finger at the game's own pixels, and its
+// console held to silence. The pictures are flat colours, so screenshots tell the layers apart. Every wait
+// is for something seen, with a deadline that names what it waited for.
 import fs from 'node:fs';
 import path from 'node:path';
-import { watchConsole, decodePng, findCreature, wakeCreature } from './lib.mjs';
+import { decodePng, findCreature, wakeCreature } from './lib.mjs';
 
 export const screenDeadline = 30;
 
@@ -46,41 +46,43 @@ export function brightest(image) {
 }
 
 export class GamePage {
-  // tally: lib.mjs's; out: where screenshots are written.
-  constructor(browser, tally, out) {
-    this.browser = browser;
+  // driver: drivers.mjs's; tally: lib.mjs's; out: where screenshots are written.
+  constructor(driver, tally, out) {
+    this.driver = driver;
     this.tally = tally;
     this.out = out;
     this.waitedFor = '';
   }
 
-  // prepare(page), when given, runs before the page loads.
+  // prepare(page), when given, runs before the page loads (puppeteer's drivers only).
   async open(address, viewport = desktop, prepare = null) {
     this.viewport = viewport;
-    this.page = await this.browser.newPage();
-    await this.page.setViewport(viewport);
-    this.complaints = watchConsole(this.page);
-    if (prepare) await prepare(this.page);
-    await this.page.goto(address);
+    await this.driver.open(address, viewport, prepare);
+  }
+
+  // Puppeteer's page, for what only Chromium's emulation does: touches, a second tab.
+  get page() {
+    return this.driver.page;
+  }
+
+  evaluate(fn, ...args) {
+    return this.driver.evaluate(fn, ...args);
   }
 
   async close() {
-    await this.page.close();
+    await this.driver.closePage();
   }
 
   // The canvas as the player sees it, one pixel to a CSS pixel.
   async shot(save) {
-    const box = await this.canvasBox();
-    const png = await this.page.screenshot({
-      clip: { x: box.x, y: box.y, width: box.width, height: box.height, scale: 1 / (this.viewport.deviceScaleFactor || 1) }
-    });
+    const png = await this.driver.canvasShot();
     if (save) fs.writeFileSync(path.join(this.out, save), png);
     return { ...decodePng(png), png };
   }
 
   // One animation frame of the page: the pace of polling, never a guess at how long something takes.
   nextFrame() {
-    return this.page.evaluate(() => new Promise(resolve => requestAnimationFrame(() => resolve())));
+    return this.evaluate(() => new Promise(resolve => requestAnimationFrame(() => resolve())));
   }
 
   // Takes screenshots until check (which may return a promise) holds for one, or the deadline passes;
@@ -100,12 +102,12 @@ export class GamePage {
 
   // Resolves to whether fn, run in the page, came true within the deadline.
   holdsWithin(seconds, fn, ...args) {
-    return this.page.waitForFunction(fn, { timeout: seconds * 1000 }, ...args).then(() => true, () => false);
+    return this.driver.waitFor(seconds, fn, ...args);
   }
 
   // The scale from the game's 1024 by 768 pixels to the canvas on screen, and the canvas's place.
   canvasBox() {
-    return this.page.evaluate(() => {
+    return this.evaluate(() => {
       const r = document.getElementById('canvas').getBoundingClientRect();
       return { x: r.left, y: r.top, width: r.width, height: r.height, scale: r.width / 1024 };
     });
@@ -119,7 +121,26 @@ export class GamePage {
 
   async press(button, x, y) {
     const at = await this.toPage(x, y);
-    await this.page.mouse.click(at.x, at.y, { button });
+    await this.driver.click(at.x, at.y, button);
+  }
+
+  // A click on the middle of the page's element by that CSS selector ('#mute').
+  async clickElement(selector) {
+    const at = await this.evaluate(selector => {
+      const r = document.querySelector(selector).getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    }, selector);
+    await this.driver.click(at.x, at.y);
+  }
+
+  // "Play again" on the page's notice: checks that a new page shows its first frame within the deadline,
+  // and resolves to whether it did.
+  async playAgain(what) {
+    await this.evaluate(() => { window.beforeAgain = true; });
+    await this.clickElement('#again');
+    const shown = await this.holdsWithin(screenDeadline, () => !window.beforeAgain && window.Module && Module.framesShown > 0);
+    this.tally.check(shown, what, `no frame of a new page within ${screenDeadline} s`);
+    return shown;
   }
 
   async tap(x, y) {
@@ -137,8 +158,8 @@ export class GamePage {
     const wanted = colours.map(hex);
     const seen = await this.waitUntil(what, screenDeadline,
                                       image => wanted.some(c => same(colourAt(image, x * box.scale, y * box.scale), c)));
-    this.tally.check(seen, what,
-                     `${this.waitedFor}; last ${colourAt(await this.shot(), x * box.scale, y * box.scale)} at (${x}, ${y})`);
+    this.tally.check(seen, what, seen || `${this.waitedFor}; last ${colourAt(await this.shot(), x * box.scale, y * box.scale)} ` +
+                                        `at (${x}, ${y}); the page: ${await this.loadingState()}`);
     return seen;
   }
 
@@ -192,12 +213,12 @@ export class GamePage {
   }
 
   framesShown() {
-    return this.page.evaluate(() => (window.Module && Module.framesShown) || 0);
+    return this.evaluate(() => (window.Module && Module.framesShown) || 0);
   }
 
   async startGame(address, viewport) {
     await this.open(address, viewport);
-    await this.page.waitForFunction(() => window.Module && Module.framesShown > 0, { timeout: screenDeadline * 1000 });
+    if (!(await this.expectFirstFrame('the game shows its first frame'))) return null;
     await this.watchPictures();
     return this.expectColour('the title shows', 512, 384, '#ff0000');
   }
@@ -205,16 +226,32 @@ export class GamePage {
   // Whether the game shows its first frame within the deadline.
   async expectFirstFrame(what) {
     const shown = await this.holdsWithin(screenDeadline, () => window.Module && Module.framesShown > 0);
-    this.tally.check(shown, what, `no frame within ${screenDeadline} s`);
+    this.tally.check(shown, what, shown || `no frame within ${screenDeadline} s; ${await this.loadingState()}`);
     return shown;
+  }
+
+  // How far the page came in loading the game, and whether it could draw: a page out of sight gets no
+  // animation frames, and so no game frames; a WebGL context the browser lost (as when its GPU process
+  // ends) leaves the canvas blank while the game goes on counting frames.
+  loadingState() {
+    return this.evaluate(() => JSON.stringify({
+      visibility: document.visibilityState, readyState: document.readyState,
+      notice: document.getElementById('notice').hidden ? null : document.getElementById('message').textContent,
+      scripts: [...document.scripts].map(script => script.src.replace(/.*\//, '')).filter(Boolean),
+      calledRun: !!(window.Module && Module.calledRun), framesShown: window.Module && Module.framesShown,
+      contextLost: !!(window.Module && Module.ctx && Module.ctx.isContextLost())
+    })).catch(error => `the page did not answer: ${error.message}`);
   }
 
   // Presses (with leftPress) until done() resolves true, each after a look at the page: a stage is left, or
   // the game ended, only once its reveal has run 1.5 s, and a press before changes nothing. Each look waits
   // for a frame the game drew after the press, since a press on the next stage could wake its creature.
+  // Resolves to whether done came true within the deadline.
   async pressUntil(x, y, done) {
     const deadline = Date.now() + screenDeadline * 1000;
-    while (!(await done()) && Date.now() < deadline) {
+    for (;;) {
+      if (await done()) return true;
+      if (Date.now() > deadline) return false;
       await this.leftPress(x, y);
       await this.gameFrame();
     }
@@ -230,7 +267,7 @@ export class GamePage {
   // Keeps the pictures the game's latest frame shows, as the game tells the page, for revealedOrPast and
   // reached.
   watchPictures() {
-    return this.page.evaluate(() => {
+    return this.evaluate(() => {
       window.shownPictures = [];
       const tell = Module.picturesShown;
       Module.picturesShown = paths => {
@@ -244,7 +281,7 @@ export class GamePage {
   // source or full picture, even behind the veil), or a later stage or the end has come, as a press once the
   // reveal has run 1.5 s brings.
   revealedOrPast(number) {
-    return this.page.evaluate(number => Module.ended === true || shownPictures.some(path => {
+    return this.evaluate(number => Module.ended === true || shownPictures.some(path => {
       const [, stage, kind] = /\/bg(\d)-(dark|source|full)\.png$/.exec(path) || [];
       return stage !== undefined && (Number(stage) > number || (Number(stage) === number && kind !== 'dark'));
     }), number);
@@ -252,19 +289,19 @@ export class GamePage {
 
   // Whether the frames show stage number's dark picture, or the game has ended.
   reached(number) {
-    return this.page.evaluate(number => Module.ended === true ||
+    return this.evaluate(number => Module.ended === true ||
       shownPictures.includes(`./images/bg${number}-dark.png`), number);
   }
 
   ended() {
-    return this.page.evaluate(() => Module.ended === true);
+    return this.evaluate(() => Module.ended === true);
   }
 
   async expectEnd(what) {
     const ended = await this.holdsWithin(screenDeadline, () => window.Module && Module.ended === true);
     this.tally.check(ended, what, 'the game did not end');
     if (!ended) return;
-    const notice = await this.page.evaluate(() => ({
+    const notice = await this.evaluate(() => ({
       shown: !document.getElementById('notice').hidden,
       text: document.getElementById('message').textContent,
       again: !document.getElementById('again').hidden && document.getElementById('again').textContent
@@ -277,15 +314,15 @@ export class GamePage {
     this.tally.check(after === before, 'no frame is drawn after the end', `${after - before} frames in ten animation frames`);
   }
 
-  expectQuiet(what) {
-    this.tally.check(this.complaints.length === 0, `the console stays quiet ${what}`, this.complaints.join(' | '));
-    this.complaints.length = 0;
+  async expectQuiet(what) {
+    const complaints = await this.driver.complaints();
+    this.tally.check(complaints.length === 0, `the console stays quiet ${what}`, complaints.join(' | '));
   }
 
   // Where the canvas and the page's buttons lie, and whether the page shows the canvas as the largest 4:3
   // box that leaves the buttons room outside it, in the bar beside it or below it.
   layout() {
-    return this.page.evaluate(() => {
+    return this.evaluate(() => {
       const box = element => {
         const r = element.getBoundingClientRect();
         return { x: r.left, y: r.top, width: r.width, height: r.height };

@@ -18,8 +18,9 @@ const types = {
 
 // Serves root on a free port of 127.0.0.1, with each file's length, as static hosts do; resolves to the
 // server, its address and failing, a map from a file's name ('duskmere.data') to how it fails until deleted
-// from the map: 'missing' answers 404, 'cut' sends the first half and drops the connection.
-export async function serve(root) {
+// from the map: 'missing' answers 404, 'cut' sends the first half and drops the connection. prelude, when
+// given, goes first in every page's head (a driver's, drivers.mjs).
+export async function serve(root, { prelude = null } = {}) {
   const failing = new Map();
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
@@ -30,9 +31,15 @@ export async function serve(root) {
       response.end();
       return;
     }
+    const type = types[path.extname(file)] || 'application/octet-stream';
+    if (prelude && path.extname(file) === '.html') {
+      const page = Buffer.from(fs.readFileSync(file, 'utf8').replace(/<head[^>]*>/, head => `${head}\n${prelude}`));
+      response.writeHead(200, { 'Content-Type': type, 'Content-Length': page.length, 'Cache-Control': 'no-store' });
+      response.end(page);
+      return;
+    }
     const size = fs.statSync(file).size;
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                              'Content-Length': size, 'Cache-Control': 'no-store' });
+    response.writeHead(200, { 'Content-Type': type, 'Content-Length': size, 'Cache-Control': 'no-store' });
     if (failure === 'cut') {
       fs.createReadStream(file, { end: Math.floor(size / 2) })
         .on('end', () => response.destroy()).on('data', part => response.write(part));
@@ -55,7 +62,7 @@ export function launchChromium(moreArgs = []) {
 }
 
 // The one message the page may print: emscripten's notice that it emulates the fixed-function pipeline.
-const knownNotice = /^WARNING: using emscripten GL (emulation|immediate mode emulation)/;
+export const knownNotice = /^WARNING: using emscripten GL (emulation|immediate mode emulation)/;
 
 // Collects every error and warning the page gives, every uncaught exception and every failed request.
 export function watchConsole(page) {
@@ -121,6 +128,44 @@ export function decodePng(buffer) {
   return { width, height, pixels };
 }
 
+// RGBA pixels as a PNG (8-bit RGBA, unfiltered), for a picture cut out of a larger one.
+export function encodePng({ width, height, pixels }) {
+  const crcTable = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  const chunk = (type, body) => {
+    const typed = Buffer.concat([Buffer.from(type, 'ascii'), body]);
+    let crc = 0xffffffff;
+    for (const byte of typed) crc = crcTable[(crc ^ byte) & 255] ^ (crc >>> 8);
+    const length = Buffer.alloc(4), sum = Buffer.alloc(4);
+    length.writeUInt32BE(body.length);
+    sum.writeUInt32BE((crc ^ 0xffffffff) >>> 0);
+    return Buffer.concat([length, typed, sum]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header.set([8, 6, 0, 0, 0], 8);
+  const rows = Buffer.alloc((width * 4 + 1) * height);
+  for (let y = 0; y < height; ++y)
+    pixels.copy(rows, y * (width * 4 + 1) + 1, y * width * 4, (y + 1) * width * 4);
+  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', header),
+                        chunk('IDAT', zlib.deflateSync(rows, { level: 1 })), chunk('IEND', Buffer.alloc(0))]);
+}
+
+// The part of a picture (decodePng's) inside box ({x, y, width, height}, rounded to whole pixels).
+export function cropPicture(picture, box) {
+  const left = Math.round(box.x), top = Math.round(box.y);
+  const width = Math.min(Math.round(box.width), picture.width - left);
+  const height = Math.min(Math.round(box.height), picture.height - top);
+  const pixels = Buffer.alloc(width * height * 4);
+  for (let y = 0; y < height; ++y)
+    picture.pixels.copy(pixels, y * width * 4, ((top + y) * picture.width + left) * 4, ((top + y) * picture.width + left + width) * 4);
+  return { width, height, pixels };
+}
+
 // What passed and what failed, printed as it happens ("ok: ..." or "FAIL: ..."), with the seconds since the start.
 export function tally() {
   const started = Date.now();
@@ -130,7 +175,7 @@ export function tally() {
     counts.passes++;
   };
   const fail = what => {
-    console.log(`FAIL: ${what}`);
+    console.log(`FAIL: ${what} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
     counts.failures++;
   };
   const check = (holds, what, otherwise) => (holds ? pass(what) : fail(`${what}: ${otherwise}`));
@@ -138,6 +183,28 @@ export function tally() {
   const finish = () => {
     console.log(`${counts.passes} passed, ${counts.failures} failed`);
     process.exit(counts.failures === 0 ? 0 : 1);
+  };
+  // Runs fn, one step of a play-through, which must end within seconds. Each step builds on the one before
+  // (no creature to send before it woke), so a step that runs over its deadline, or whose checks failed,
+  // stops the run there, naming the step: a fault shows within a step's deadline, not at ctest's timeout.
+  // Resolves to what fn resolved to.
+  const step = async (name, seconds, fn) => {
+    const failedBefore = counts.failures;
+    let timer = null;
+    const overrun = new Promise((resolve, reject) => {
+      timer = setTimeout(() => reject(new StepFailure(`the step "${name}" ran over its ${seconds} s`)), seconds * 1000);
+    });
+    let result;
+    try {
+      result = await Promise.race([fn(), overrun]);
+    } catch (error) {
+      if (error instanceof StepFailure) throw error;
+      throw new StepFailure(`the step "${name}" stopped: ${error.stack || error}`);
+    } finally {
+      clearTimeout(timer);
+    }
+    if (counts.failures > failedBefore) throw new StepFailure(`the step "${name}" failed`);
+    return result;
   };
   // Runs the parts (named async functions) one after another, writing into the folder out, or only those
   // DUSKMERE_WEB_PARTS names (comma-separated) while working on them. A part that throws stops the run as a
@@ -148,14 +215,17 @@ export function tally() {
       fs.mkdirSync(out, { recursive: true });
       for (const part of chosen) await parts[part]();
     } catch (error) {
-      fail(`the run stopped: ${error.stack || error}`);
+      fail(`the run stopped: ${error instanceof StepFailure ? error.message : error.stack || error}`);
     } finally {
       await cleanup();
     }
     finish();
   };
-  return { pass, fail, check, runParts };
+  return { pass, fail, check, step, runParts, finish };
 }
+
+// A step of a play-through that failed or ran over: its message says which, and is all there is to say.
+class StepFailure extends Error {}
 
 const creatureHelper = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../tools/creature.py');
 

@@ -44,7 +44,7 @@ fi
 unset SDL_AUDIODRIVER
 
 echo "# The browser"
-browser_script play_through site damaged-site "$work"
+browser_script play_through chromium site "$work" damaged-site
 
 echo "# The same frames"
 # Where a frame differs from the picture it shows: the creature, whose place no two runs share, and which

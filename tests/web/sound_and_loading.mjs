@@ -3,10 +3,12 @@
 // choice is kept for the next visit, or for this one only where storage is refused; the page's one key
 // listener starts the music from a key and hands the game a held key once; the data file's
 // download shows its progress, and a missing or cut-off one is said in words, with a "Try again" that loads
-// the game once the file is back.
+// the game once the file is back; a WebGL context the browser takes back is said in words too, with a
+// "Play again" that draws the title anew.
 // Usage: node sound_and_loading.mjs SITE-DIR OUT-DIR
 import path from 'node:path';
-import { serve, launchChromium, tally } from './lib.mjs';
+import { serve, tally } from './lib.mjs';
+import { launch } from './drivers.mjs';
 import { GamePage, desktop, screenDeadline } from './game_page.mjs';
 import { keyPress, recordPresses } from './page_and_game.mjs';
 
@@ -14,8 +16,8 @@ const [site, out] = process.argv.slice(2).map(p => path.resolve(p));
 const { pass, fail, check, runParts } = tally();
 
 const served = await serve(site);
-const browser = await launchChromium();
-const game = new GamePage(browser, { pass, fail, check }, out);
+const driver = await launch('chromium');
+const game = new GamePage(driver, { pass, fail, check }, out);
 
 // The state of the music's AudioContext, once there is one.
 const sound = () => game.page.evaluate(() => Module.music && Module.music.context && Module.music.context.state);
@@ -40,7 +42,7 @@ async function hiddenTab() {
   console.log('# A hidden tab');
   await startMusic();
   await expectSound('the first press starts the music', 'running', 'Mute');
-  const other = await browser.newPage();
+  const other = await driver.browser.newPage();
   await other.bringToFront();
   await expectSound('hiding the tab holds the music', 'suspended', 'Mute');
   await game.page.bringToFront();
@@ -51,7 +53,7 @@ async function hiddenTab() {
   await expectSound('a muted tab shown again stays silent', 'suspended', 'Unmute');
   await game.page.keyboard.press('m');
   await other.close();
-  game.expectQuiet('as the tab hides and shows');
+  await game.expectQuiet('as the tab hides and shows');
   await game.close();
 }
 
@@ -79,7 +81,7 @@ async function mute() {
   }
   const heard = await game.page.evaluate(() => keysAfterThePage);
   check(heard.length === 0, 'the game never sees M', heard.join());
-  game.expectQuiet('muting and unmuting');
+  await game.expectQuiet('muting and unmuting');
 
   console.log('# Muted stays muted on the next visit');
   await game.page.keyboard.press('m');
@@ -91,7 +93,7 @@ async function mute() {
     await expectSound(`the music, started by the first press, is ${muted ? 'muted' : 'playing'}`, state, label);
     if (muted) await game.page.keyboard.press('m');
   }
-  game.expectQuiet('over reloads');
+  await game.expectQuiet('over reloads');
   await game.close();
 
   console.log('# Storage refused');
@@ -101,7 +103,7 @@ async function mute() {
   await expectSound('with storage refused, the music plays', 'running', 'Mute');
   await game.page.keyboard.press('m');
   await expectSound('and M still mutes', 'suspended', 'Unmute');
-  game.expectQuiet('with storage refused');
+  await game.expectQuiet('with storage refused');
   await game.close();
 }
 
@@ -135,7 +137,7 @@ async function keys() {
         'Up held through three repeats is one press and release for the game', JSON.stringify(got.presses));
   check(got.toolkit.join() === 'keydown a,keyup a',
         'a held ordinary key reaches the toolkit once, and the special keys never', got.toolkit.join());
-  game.expectQuiet('with keys');
+  await game.expectQuiet('with keys');
   await game.close();
 }
 
@@ -153,7 +155,7 @@ async function loading() {
   const percents = said.map(text => /(\d+) %/.exec(text)).filter(Boolean).map(match => Number(match[1]));
   check(percents.length > 0 && percents.at(-1) === 100 && percents.every((p, i) => i === 0 || p >= percents[i - 1]),
         'the notice counts the download up to 100 %', said.join(' | '));
-  game.expectQuiet('while loading');
+  await game.expectQuiet('while loading');
   await game.close();
 
   // How the data file fails: what the server does, and what the page then says.
@@ -173,22 +175,73 @@ async function loading() {
     }));
     check(offered && notice.shown && failure.said.test(notice.text) && notice.button === 'Try again',
           `a data file ${failure.how} is said in words, with "Try again"`, JSON.stringify(notice));
-    check(game.complaints.every(complaint => /duskmere\.data/.test(complaint)),
-          'nothing but the data file complains', game.complaints.join(' | '));
-    game.complaints.length = 0;
+    const complaints = await driver.complaints();
+    check(complaints.every(complaint => /duskmere\.data/.test(complaint)),
+          'nothing but the data file complains', complaints.join(' | '));
     served.failing.delete('duskmere.data');
     await game.page.click('#again');
     if (await game.expectFirstFrame('once the file is back, "Try again" starts the game'))
       await game.expectColour('and its title shows', 512, 384, '#ff0000');
     check(await game.page.evaluate(() => document.getElementById('notice').hidden), 'and the notice is gone',
           'it stays over the game');
-    game.expectQuiet('once the file is back');
+    await game.expectQuiet('once the file is back');
+    await game.close();
+  }
+}
+
+// When the browser takes the game's WebGL context back (as when its GPU process ends), the canvas stays blank
+// for good. Lost as the game makes it, before the title was ever drawn (lost inside getContext, once in
+// this tab, so that the page loaded anew keeps its own), or lost with the title shown: either way the page
+// says so, and its "Play again" loads a page that draws the title.
+const losses = [
+  { when: 'as the game makes it', prepare: page => page.evaluateOnNewDocument(() => {
+    const make = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (...args) {
+      const context = make.apply(this, args);
+      if (this.id === 'canvas' && context && !sessionStorage.getItem('contextLostOnce')) {
+        sessionStorage.setItem('contextLostOnce', 'yes');
+        context.getExtension('WEBGL_lose_context').loseContext();
+      }
+      return context;
+    };
+  }) },
+  { when: 'with the title shown', lose: () => game.evaluate(() => {
+    const lose = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
+    lose.loseContext();
+  }) }
+];
+
+async function lostDrawing() {
+  for (const loss of losses) {
+    console.log(`# The drawing lost ${loss.when}`);
+    if (loss.lose) {
+      if (!(await game.startGame(served.address, desktop))) return;
+      await loss.lose();
+    } else {
+      await game.open(served.address, desktop, loss.prepare);
+    }
+    const offered = await game.holdsWithin(screenDeadline, () =>
+      !document.getElementById('notice').hidden && !document.getElementById('again').hidden);
+    const notice = await game.evaluate(() => ({
+      text: document.getElementById('message').textContent, button: document.getElementById('again').textContent,
+      lost: !!(window.Module && Module.ctx && Module.ctx.isContextLost())
+    }));
+    check(offered && notice.lost && /drawing was lost/.test(notice.text) && notice.button === 'Play again',
+          `a drawing lost ${loss.when} is said in words, with "Play again"`,
+          `${JSON.stringify(notice)}; ${await game.loadingState()}`);
+    await game.expectQuiet(`with the drawing lost ${loss.when}`);
+    if (offered && (await game.playAgain('"Play again" loads the game anew'))) {
+      await game.expectColour('and it draws the title', 512, 384, '#ff0000');
+      check(await game.evaluate(() => document.getElementById('notice').hidden), 'with no notice over it',
+            'the notice stays over the game');
+      await game.expectQuiet('once the game drew again');
+    }
     await game.close();
   }
 }
 
 // DUSKMERE_WEB_PARTS=mute,... runs only those parts, while working on them.
-await runParts({ hiddenTab, mute, keys, loading }, out, async () => {
-  await browser.close();
+await runParts({ hiddenTab, mute, keys, loading, lostDrawing }, out, async () => {
+  await driver.close();
   served.server.close();
 });

@@ -8,16 +8,17 @@
 // phone-*-instructions.png.
 // Usage: node touch_play_through.mjs SITE-DIR OUT-DIR
 import path from 'node:path';
-import { serve, launchChromium, tally, decodePng } from './lib.mjs';
+import { serve, tally, decodePng } from './lib.mjs';
+import { launch } from './drivers.mjs';
 import { GamePage, phonePortrait, phoneLandscape, screenDeadline, brightest } from './game_page.mjs';
 import { glut, titleLine, click, keyPress, recordPresses } from './page_and_game.mjs';
 
 const [site, out] = process.argv.slice(2).map(p => path.resolve(p));
-const { pass, fail, check, runParts } = tally();
+const { pass, fail, check, step, runParts } = tally();
 
 const { server, address } = await serve(site);
-const browser = await launchChromium();
-const game = new GamePage(browser, { pass, fail, check }, out);
+const driver = await launch('chromium');
+const game = new GamePage(driver, { pass, fail, check }, out);
 
 // What passes between the page and the game: presses, in the order the page hands them over
 // (recordPresses). And the mouse events that reach the canvas, which touches must not bring: neither the
@@ -128,41 +129,52 @@ function across(at, light) {
     (distanceFromSegment(light, at, corner) > distanceFromSegment(light, at, best) ? corner : best));
 }
 
-// Plays stage number by touch; reveal is 'hold' or 'two fingers'. The creature may reach the stage's light
-// by itself, asleep or flying where the taps sent it, and start the reveal before the player asks for it
-// (unseen behind the veil while it sleeps); such a stage cannot be played on, and resolves to false.
-async function playStage(number, stage, reveal) {
+// Plays stage number by touch, on the phone named; reveal is 'hold' or 'two fingers'. The creature may
+// reach the stage's light by itself, asleep or flying where the taps sent it, and start the reveal before the
+// player asks for it (unseen behind the veil while it sleeps); such a stage cannot be played on, and
+// resolves to false. Each step has a deadline of its own, and the first that fails stops the run: a tap that
+// no longer lands shows within minutes, by the step's name.
+async function playStage(phone, number, stage, reveal) {
+  const named = what => `${phone}, stage ${number}: ${what}`;
   const revealedItself = async (when) => {
     if (!(await game.revealedOrPast(number))) return false;
     pass(`stage ${number}'s creature reached its light ${when}, as the game lets it: on to the next stage`);
     return true;
   };
-  await game.expectColour(`stage ${number} starts under the veil`, 5, 5, '#000000');
-  await game.nextFrame();
-  const before = brightest(await game.shot());
-  for (let i = 0; i < 4; ++i) await expectPresses(`a tap of Brighter is one press of Up (${i + 1})`, () => tapButton('Brighter'), up);
-  await game.nextFrame();
-  const after = brightest(await game.shot());
-  check(after > before, `"Brighter" brightens stage ${number}'s sleeping creature`,
-        `its brightest pixel went from ${before} to ${after}`);
+  await step(named('"Brighter" brightens the sleeping creature'), 90, async () => {
+    await game.expectColour(`stage ${number} starts under the veil`, 5, 5, '#000000');
+    await game.nextFrame();
+    const before = brightest(await game.shot());
+    for (let i = 0; i < 4; ++i) await expectPresses(`a tap of Brighter is one press of Up (${i + 1})`, () => tapButton('Brighter'), up);
+    await game.nextFrame();
+    const after = brightest(await game.shot());
+    check(after > before, `"Brighter" brightens stage ${number}'s sleeping creature`,
+          `its brightest pixel went from ${before} to ${after}`);
+  });
   if (await revealedItself('asleep')) return false;
-  await game.wakeCreature(`a tap wakes stage ${number}'s creature`, stage.colours, null, () => game.revealedOrPast(number));
+  await step(named('a tap wakes the creature'), 150, () =>
+    game.wakeCreature(`a tap wakes stage ${number}'s creature`, stage.colours, null, () => game.revealedOrPast(number)));
   if (await revealedItself('as it woke')) return false;
-  const from = await game.findCreature();
-  const to = across(from, stage.light);
-  await expectPresses('a drag is one left press, where the finger lifts', () => drag(from, to), left);
-  const arrived = await game.expectDiscAround(`a drag sends stage ${number}'s creature where the finger lifts`, to,
-                                              stage.colours[0], () => game.revealedOrPast(number));
+  const arrived = await step(named('a drag sends the creature across'), 60, async () => {
+    const from = await game.findCreature();
+    const to = across(from, stage.light);
+    await expectPresses('a drag is one left press, where the finger lifts', () => drag(from, to), left);
+    return game.expectDiscAround(`a drag sends stage ${number}'s creature where the finger lifts`, to,
+                                 stage.colours[0], () => game.revealedOrPast(number));
+  });
   if (!arrived && (await revealedItself('on its way across'))) return false;
-  if (number === 1) await doubleTaps();
-  if (reveal === 'hold') {
-    await expectPresses('a touch held still is one right press, and no left press as it lifts',
-                        () => holdStill({ x: 512, y: 384 }), right);
-  } else {
-    await expectPresses('a two-finger tap is one right press, and no left press',
-                        () => twoFingerTap({ x: 400, y: 384 }, { x: 624, y: 384 }), right);
-  }
-  await game.expectColour(`stage ${number} is revealed`, 5, 5, stage.colours[2]);
+  if (number === 1) await step(named('double taps'), 30, doubleTaps);
+  await step(named(reveal === 'hold' ? 'a touch held still reveals the stage' : 'a two-finger tap reveals the stage'), 60,
+             async () => {
+               if (reveal === 'hold') {
+                 await expectPresses('a touch held still is one right press, and no left press as it lifts',
+                                     () => holdStill({ x: 512, y: 384 }), right);
+               } else {
+                 await expectPresses('a two-finger tap is one right press, and no left press',
+                                     () => twoFingerTap({ x: 400, y: 384 }, { x: 624, y: 384 }), right);
+               }
+               await game.expectColour(`stage ${number} is revealed`, 5, 5, stage.colours[2]);
+             });
   return true;
 }
 
@@ -212,40 +224,47 @@ async function expectTapHint(name) {
 
 async function phone(name, viewport) {
   console.log(`# A phone ${name}, by touch alone`);
-  await game.startGame(address, viewport);
-  const page = game.page;
-  await listen();
-  const layout = await game.expectLayout('the buttons lie outside the canvas, which is the largest 4:3 box');
-  const glow = layout.buttons.filter(b => b.label === 'Brighter' || b.label === 'Dimmer');
-  check(glow.length === 2 && glow.every(b => b.width >= 48 && b.height >= 48),
-        'a touch screen gets "Brighter" and "Dimmer", each at least 48 by 48', JSON.stringify(layout.buttons));
-  check(layout.beside === (name === 'on its side'), `the buttons go ${name === 'on its side' ? 'beside' : 'below'} the canvas`,
-        JSON.stringify(layout));
-
-  await expectTapHint(name);
-  await expectPresses('a tap on the title, on its "tap to continue", is one left press: the words take no pointer',
-                      () => game.tap(titleLine.x, (titleLine.ink[1] + titleLine.ink[3]) / 2), left);
-  // The words for touch show while the game's frame shows the instructions' picture, and hide the canvas.
-  const shown = await game.holdsWithin(screenDeadline, () => !document.getElementById('touch-help').hidden);
-  check(await page.evaluate(() => document.getElementById('tap-hint').hidden),
-        '"tap to continue" leaves with the title', 'it stays over the instructions');
-  const help = await page.evaluate(() => {
-    const words = document.getElementById('touch-help');
-    const box = words.getBoundingClientRect(), canvas = document.getElementById('canvas').getBoundingClientRect();
-    const sizes = [...words.querySelectorAll('*')].filter(e => e.children.length === 0)
-      .map(e => parseFloat(getComputedStyle(e).fontSize));
-    return { text: words.innerText, smallest: Math.min(...sizes), fits: words.scrollHeight <= words.clientHeight,
-             over: [box.left, box.top, box.width, box.height].join() === [canvas.left, canvas.top, canvas.width, canvas.height].join() };
+  const named = what => `${name}: ${what}`;
+  await step(named('the title and the layout'), 90, async () => {
+    await game.startGame(address, viewport);
+    await listen();
+    const layout = await game.expectLayout('the buttons lie outside the canvas, which is the largest 4:3 box');
+    const glow = layout.buttons.filter(b => b.label === 'Brighter' || b.label === 'Dimmer');
+    check(glow.length === 2 && glow.every(b => b.width >= 48 && b.height >= 48),
+          'a touch screen gets "Brighter" and "Dimmer", each at least 48 by 48', JSON.stringify(layout.buttons));
+    check(layout.beside === (name === 'on its side'), `the buttons go ${name === 'on its side' ? 'beside' : 'below'} the canvas`,
+          JSON.stringify(layout));
   });
-  check(shown && /Tap/.test(help.text) && /Touch and hold/.test(help.text) && /Brighter \/ Dimmer/.test(help.text),
-        'the instructions tell how to play by touch', JSON.stringify(help));
-  check(help.over && help.fits && help.smallest >= 12, 'they lie over the canvas, whole and at least 12 pixels high',
-        JSON.stringify(help));
-  await page.screenshot({ path: path.join(out, `phone-${name.replace(/ /g, '-')}-instructions.png`) });
-  await expectPresses('a tap on the instructions is one left press', () => game.tap(512, 384), left);
-  await game.expectColour('play starts', 40, 40, '#000000');
-  check(await page.evaluate(() => document.getElementById('touch-help').hidden), 'the words for touch leave with the instructions',
-        'they stay over play');
+  const page = game.page;
+
+  await step(named('the title says "tap to continue"'), 60, () => expectTapHint(name));
+  await step(named('a tap on the title shows the instructions for touch'), 60, async () => {
+    await expectPresses('a tap on the title, on its "tap to continue", is one left press: the words take no pointer',
+                        () => game.tap(titleLine.x, (titleLine.ink[1] + titleLine.ink[3]) / 2), left);
+    // The words for touch show while the game's frame shows the instructions' picture, and hide the canvas.
+    const shown = await game.holdsWithin(screenDeadline, () => !document.getElementById('touch-help').hidden);
+    check(await page.evaluate(() => document.getElementById('tap-hint').hidden),
+          '"tap to continue" leaves with the title', 'it stays over the instructions');
+    const help = await page.evaluate(() => {
+      const words = document.getElementById('touch-help');
+      const box = words.getBoundingClientRect(), canvas = document.getElementById('canvas').getBoundingClientRect();
+      const sizes = [...words.querySelectorAll('*')].filter(e => e.children.length === 0)
+        .map(e => parseFloat(getComputedStyle(e).fontSize));
+      return { text: words.innerText, smallest: Math.min(...sizes), fits: words.scrollHeight <= words.clientHeight,
+               over: [box.left, box.top, box.width, box.height].join() === [canvas.left, canvas.top, canvas.width, canvas.height].join() };
+    });
+    check(shown && /Tap/.test(help.text) && /Touch and hold/.test(help.text) && /Brighter \/ Dimmer/.test(help.text),
+          'the instructions tell how to play by touch', JSON.stringify(help));
+    check(help.over && help.fits && help.smallest >= 12, 'they lie over the canvas, whole and at least 12 pixels high',
+          JSON.stringify(help));
+    await page.screenshot({ path: path.join(out, `phone-${name.replace(/ /g, '-')}-instructions.png`) });
+  });
+  await step(named('a tap on the instructions starts play'), 60, async () => {
+    await expectPresses('a tap on the instructions is one left press', () => game.tap(512, 384), left);
+    await game.expectColour('play starts', 40, 40, '#000000');
+    check(await page.evaluate(() => document.getElementById('touch-help').hidden), 'the words for touch leave with the instructions',
+          'they stay over play');
+  });
 
   // Stage 2 is revealed by two fingers, or stage 3 if stage 2 revealed itself. Once a reveal has run 1.5 s
   // a tap moves on; one that comes too early changes nothing.
@@ -253,20 +272,24 @@ async function phone(name, viewport) {
   for (const [index, stage] of stages.entries()) {
     const number = index + 1;
     const reveal = number > 1 && !twoFingers ? 'two fingers' : 'hold';
-    if (await playStage(number, stage, reveal)) twoFingers ||= reveal === 'two fingers';
-    await game.pressUntil(512, 384, () => game.reached(number + 1));
+    if (await playStage(name, number, stage, reveal)) twoFingers ||= reveal === 'two fingers';
+    await step(named(`a tap leaves stage ${number}`), 60, async () =>
+      check(await game.pressUntil(512, 384, () => game.reached(number + 1)), `a tap leaves stage ${number}`,
+            `still there after ${screenDeadline} s of taps`));
   }
-  await game.expectEnd('a tap after stage 3 ends the game');
-  await expectStill('the page never scrolled or zoomed');
-  const mouse = await page.evaluate(() => mouseEventsOnCanvas);
-  check(mouse.length === 0, 'no touch brought a mouse event to the canvas', mouse.join());
-  game.expectQuiet('through a game by touch');
+  await step(named('a tap after stage 3 ends the game'), 60, async () => {
+    await game.expectEnd('a tap after stage 3 ends the game');
+    await expectStill('the page never scrolled or zoomed');
+    const mouse = await page.evaluate(() => mouseEventsOnCanvas);
+    check(mouse.length === 0, 'no touch brought a mouse event to the canvas', mouse.join());
+  });
+  await game.expectQuiet('through a game by touch');
   await game.close();
 }
 
 // DUSKMERE_WEB_PARTS=landscape,... runs only those parts, while working on them.
 const parts = { portrait: () => phone('upright', phonePortrait), landscape: () => phone('on its side', phoneLandscape) };
 await runParts(parts, out, async () => {
-  await browser.close();
+  await driver.close();
   server.close();
 });
