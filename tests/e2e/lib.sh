@@ -124,10 +124,7 @@ launch() { # COMMAND...
     "$@" 2>"$work/stderr-$starts.txt" &
     game_pid=$!
     window=$(timeout "$appear_deadline" xdotool search --sync --onlyvisible --name '^Duskmere$' | head -1)
-    if [[ -n "$window" ]]; then
-        $windows && locate_frame
-        return 0
-    fi
+    [[ -n "$window" ]] && return 0
     fail "start $starts: no window appeared within $appear_deadline s"
     kill -9 "$game_pid" 2>/dev/null
     wait "$game_pid" 2>/dev/null
@@ -197,7 +194,7 @@ locate_frame() {
 
 # The game the script plays, as a command: the Linux binary, or the Windows build's zip (see windows_game),
 # which is played on an X server of the script's own with a window manager: without one, Wine draws a frame
-# of its own inside the X window. launch then finds the frame wherever the manager put the window.
+# of its own inside the X window. Each screenshot then finds the frame wherever the manager put the window.
 windows=false
 game_from() { # BINARY-OR-ZIP
     if [[ $1 == *.zip ]]; then
