@@ -123,7 +123,15 @@ launch() { # COMMAND...
     starts=$((starts + 1))
     "$@" 2>"$work/stderr-$starts.txt" &
     game_pid=$!
-    window=$(timeout "$appear_deadline" xdotool search --sync --onlyvisible --name '^Duskmere$' | head -1)
+    # A window that goes while xdotool looks it over (Wine makes and drops some as it starts) ends a search
+    # with an X error; the next search looks again.
+    local deadline=$((SECONDS + appear_deadline))
+    window=""
+    until [[ -n "$window" ]] || ((SECONDS >= deadline)); do
+        window=$(timeout $((deadline - SECONDS + 1)) xdotool search --sync --onlyvisible --name '^Duskmere$' \
+            2>/dev/null | head -1)
+        [[ -n "$window" ]] || sleep 0.1
+    done
     [[ -n "$window" ]] && return 0
     fail "start $starts: no window appeared within $appear_deadline s"
     kill -9 "$game_pid" 2>/dev/null
