@@ -19,6 +19,7 @@ set(DUSKMERE_GAME_SOURCES
   src/shell/GameWindow.cpp
   src/shell/PlayRules.cpp
   src/shell/PointerState.cpp
+  src/shell/WindowPlacement.cpp
 )
 # The entry, apart: the desktop's tests link the game's code with a main of their own.
 set(DUSKMERE_MAIN_SOURCE src/shell/main.cpp)

@@ -22,7 +22,8 @@ struct DrawnSize {
 // samples every picture alike and needs no size.
 unsigned loadPictureTexture(const char* path, DrawnSize drawn);
 
-// A new texture name bound to GL_TEXTURE_2D, sampled as every picture is: clamped on both axes, linear.
+// A new texture name bound to GL_TEXTURE_2D, sampled as every picture is: its edge texels repeated outward
+// on both axes, linear.
 unsigned newPictureTexture();
 
 // A new picture list that binds texture and draws the unit square (drawTexturedUnitQuad); the names of

@@ -1,11 +1,42 @@
-// What the system is told about the game's window, and what it decides about its size.
+// What the system is told about the game's window, and what it tells of the desktop around it.
 #pragma once
 
-// Tells the desktop whose window this is: WM_CLASS ("duskmere", "Duskmere"), which the taskbar matches to
-// the menu entry, and the icons, on the window whose GL context is current. A page has no such window.
+#include <optional>
+
+// A rectangle of the screen, in pixels, its left and top edges counted from the screen's top-left corner.
+struct ScreenArea {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// How far the title bar and borders the system adds reach out from the window's drawing area, in pixels.
+struct Decorations {
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+};
+
+// What the desktop offers the game's window: the usable area (the screen less its panels and taskbars),
+// the decorations around the drawing area, and the scaling the player chose (1 at 100 %).
+struct Desktop {
+    ScreenArea usable;
+    Decorations decorations;
+    double scale = 1;
+};
+
+// Tells the desktop whose window this is, on the window whose GL context is current: its class, which the
+// taskbar matches to the menu entry, and its icons. A page has no such window.
 void identifyWindow();
 
-// Whether the player has the window maximised, where the game must not ask for its own size: Windows would
-// grant it and leave a window marked maximised at another size. A window manager on Linux refuses the request
-// itself, and a page sizes its canvas itself, so there it is always false.
-bool windowMaximised();
+// The desktop around the game's window, as far as the system can tell now: Windows tells it before the
+// window exists; under X11 the window manager tells its decorations only once it has framed the window, so
+// the window must exist and its context be current. Nothing in a page, which sizes its canvas itself.
+std::optional<Desktop> desktop();
+
+// Whether the window is maximised or fullscreen, where the game must not ask for a size of its own: the
+// player chose that size, and a request would undo the choice, or, on Windows, be granted and leave the
+// window marked maximised at another size. Always false in a page.
+bool windowMaximisedOrFullscreen();

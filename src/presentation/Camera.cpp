@@ -1,4 +1,5 @@
-// Camera: keeps the window at 1024 by 768 and shows the playfield (x -50..50, y 0..75) through a perspective.
+// Camera: shows the playfield (x -50..50, y 0..75) through a perspective, as large as the window holds it at
+// 4:3, and keeps the window at the size the game chose for it.
 #include "presentation/Camera.h"
 
 #include "gameplay/Geometry.h"
@@ -25,20 +26,31 @@ Camera* Camera::instance()
     return camera;
 }
 
+PixelSize Camera::largestPictureWithin(int w, int h)
+{
+    const int steps = std::max(0, std::min(w / 4, h / 3));
+    return {4 * steps, 3 * steps};
+}
+
+void Camera::keepWindowAt(int w, int h)
+{
+    keptWidth = w;
+    keptHeight = h;
+}
+
 void Camera::resize(int w, int h)
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const PixelSize picture = largestPictureWithin(w, h);
+    if (picture.width == 0) return;
     shownWidth = w;
     shownHeight = h;
-    if (w != windowWidth || h != windowHeight) {
-        // Maximised, the frame is shown in the middle of the window as it is: Windows would grant the
-        // request.
-        if (!windowMaximised()) glutReshapeWindow(windowWidth, windowHeight);
-        return;
-    }
-    width_ = windowWidth;
-    height_ = windowHeight;
-    glViewport(0, 0, windowWidth, windowHeight);
+    width_ = picture.width;
+    height_ = picture.height;
+    if ((w != keptWidth || h != keptHeight) && !windowMaximisedOrFullscreen())
+        glutReshapeWindow(keptWidth, keptHeight);
+    // Until the window is back at its size, if it ever comes back, the picture fits the one it has.
+    glViewport(pictureLeft(), pictureBottom(), width_, height_);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(fieldOfView, aspectRatio, nearPlane, farPlane);
@@ -54,15 +66,13 @@ void Camera::apply() const
 
 void Camera::beginFrame() const
 {
-    // GL counts rows from the bottom; the frame's top edge lies frameTop() rows below the window's.
-    const int bottom = shownHeight - windowHeight - frameTop();
-    glViewport(frameLeft(), bottom, windowWidth, windowHeight);
-    if (shownWidth == windowWidth && shownHeight == windowHeight) return;
+    glViewport(pictureLeft(), pictureBottom(), width_, height_);
+    if (shownWidth == width_ && shownHeight == height_) return;
     // The playfield's own clear colour is white; outside it the window stays dark, as a letterbox does.
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(1, 1, 1, 1);
-    glScissor(frameLeft(), bottom, windowWidth, windowHeight);
+    glScissor(pictureLeft(), pictureBottom(), width_, height_);
     glEnable(GL_SCISSOR_TEST);
 }
 
@@ -78,8 +88,8 @@ double Camera::viewHalfHeight() const
 
 PlayfieldPoint Camera::toPlayfield(double x, double y) const
 {
-    x -= frameLeft();
-    y -= frameTop();
+    x -= pictureLeft();
+    y -= pictureTop();
     x = std::clamp(x, 0.0, static_cast<double>(width_));
     y = std::clamp(y, 0.0, static_cast<double>(height_));
     const int halfW = width_ / 2;

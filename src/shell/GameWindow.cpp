@@ -1,8 +1,9 @@
-// The game's one window: opened as the game's own, and closed to end the game.
+// The game's one window: opened as the game's own, fitted to the screen, and closed to end the game.
 #include "shell/GameWindow.h"
 
 #include "platform/Window.h"
 #include "presentation/Camera.h"
+#include "shell/WindowPlacement.h"
 
 #include <GL/freeglut.h>
 
@@ -13,10 +14,19 @@ void openGameWindow(int* argc, char** argv)
     // runs after onClose.
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_EXIT);
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
-    glutInitWindowSize(Camera::windowWidth, Camera::windowHeight);
+    // Windows describes the desktop before the window exists, so there the window opens in its place at once.
+    const std::optional<Desktop> early = desktop();
+    const WindowPlacement opening = placeWindow(early);
+    glutInitWindowSize(opening.width, opening.height);
+    if (early) glutInitWindowPosition(opening.x, opening.y);
     glutCreateWindow("Duskmere");
     identifyWindow();
-    glutPositionWindow(100, 100);
+    // An X11 window manager tells its decorations only once it has framed the window.
+    const WindowPlacement placement = placeWindow(desktop());
+    if (placement.width != opening.width || placement.height != opening.height)
+        glutReshapeWindow(placement.width, placement.height);
+    glutPositionWindow(placement.x, placement.y);
+    Camera::instance()->keepWindowAt(placement.width, placement.height);
 }
 
 void closeGameWindow()

@@ -162,9 +162,10 @@ TEST_F(FrameTest, FramesLeaveTheStateAndTheMatrixStackAsTheyFoundThem)
     }
 }
 
-// The window is really 1024 by 768 here; the camera is told it is held at another size, and the part of
-// that larger or smaller window which this one covers is compared with a frame drawn at 1024 by 768.
-TEST_F(FrameTest, InAWindowHeldAtAnotherSizeTheFrameShowsAtItsOwnSizeCentredOnBlack)
+// The window is really 1024 by 768; the camera is told the window has another size, and the part of that
+// window which this one covers is compared with a frame drawn at 1024 by 768, scaled to the picture's
+// rectangle, and black around it.
+TEST_F(FrameTest, InAWindowOfAnotherSizeTheWholeFrameShowsAsLargeAsFitsCentredOnBlack)
 {
     wake(0.7f);
     Camera* camera = Camera::instance();
@@ -173,24 +174,35 @@ TEST_F(FrameTest, InAWindowHeldAtAnotherSizeTheFrameShowsAtItsOwnSizeCentredOnBl
         camera->resize(1024, 768);
         drawGameFrame();
         const std::vector<Rgba> own = backBuffer();
-        for (auto [w, h] : {std::pair{1280, 1005}, {984, 728}}) {
+        // Smaller and wider than the window (968 by 726 in the middle), taller (1000 by 750), and larger, as
+        // a maximised window is (1280 by 960, of which this window holds the lower left part).
+        for (auto [w, h] : {std::pair{984, 728}, {1000, 800}, {1280, 1005}}) {
             camera->resize(w, h);
             drawGameFrame();
             const std::vector<Rgba> shown = backBuffer();
-            const int left = camera->frameLeft();
-            const int bottom = h - 768 - camera->frameTop();
-            int wrong = 0;
+            const int left = camera->pictureLeft();
+            const int bottom = h - camera->height() - camera->pictureTop();
+            int inPicture = 0, unlike = 0, notBlack = 0;
             for (int y = 0; y < 768; ++y) {
                 for (int x = 0; x < 1024; ++x) {
-                    const int fx = x - left, fy = y - bottom;
-                    const bool inFrame = fx >= 0 && fx < 1024 && fy >= 0 && fy < 768;
-                    const Rgba expected = inFrame ? own[fy * 1024 + fx] : Rgba{0, 0, 0, 255};
                     const Rgba actual = shown[y * 1024 + x];
-                    if (actual.r != expected.r || actual.g != expected.g || actual.b != expected.b) ++wrong;
+                    const int px = x - left, py = y - bottom;
+                    if (px < 0 || px >= camera->width() || py < 0 || py >= camera->height()) {
+                        if (actual.r || actual.g || actual.b) ++notBlack;
+                        continue;
+                    }
+                    ++inPicture;
+                    // The pixel of the 1024 by 768 frame that this one shows, scaled.
+                    const Rgba expected =
+                        own[(py * 768 / camera->height()) * 1024 + px * 1024 / camera->width()];
+                    if (!near(actual, expected, 24)) ++unlike;
                 }
             }
-            EXPECT_EQ(wrong, 0) << w << " by " << h << ", screen " << static_cast<int>(state)
-                                << ": pixels neither the frame's own, shifted, nor black around it";
+            EXPECT_EQ(notBlack, 0) << w << " by " << h << ", screen " << static_cast<int>(state)
+                                   << ": pixels around the picture that are not black";
+            // Only the light disc's rim may land a pixel apart.
+            EXPECT_LT(unlike, inPicture / 200) << w << " by " << h << ", screen " << static_cast<int>(state)
+                                               << ": pixels unlike the frame scaled, of " << inPicture;
             expectRestingState(currentGlState());
             EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
             float clearColour[4] = {};

@@ -8,6 +8,28 @@
 
 #include <GL/gl.h>
 
+#include <cstring>
+
+// OpenGL 1.2's, which the headers of Windows' OpenGL 1.1 lack.
+#ifndef GL_CLAMP_TO_EDGE
+#define GL_CLAMP_TO_EDGE 0x812F
+#endif
+
+namespace {
+
+// Edge texels repeat outward, so that a picture drawn larger or smaller than its file shows no rim of
+// OpenGL 1.1's border colour at its edges, as every picture is once the window is another size. A driver of
+// OpenGL 1.1 alone knows only that clamp, and keeps it.
+GLint pictureWrap()
+{
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const bool onlyOneOne =
+        !version || std::strncmp(version, "1.0", 3) == 0 || std::strncmp(version, "1.1", 3) == 0;
+    return onlyOneOne ? GL_CLAMP : GL_CLAMP_TO_EDGE;
+}
+
+} // namespace
+
 void startDecodingAhead(const std::vector<std::string>& paths)
 {
     PictureDecoder::instance()->start(paths);
@@ -28,8 +50,8 @@ unsigned newPictureTexture()
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, pictureWrap());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, pictureWrap());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     return texture;

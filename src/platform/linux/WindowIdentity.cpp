@@ -1,5 +1,6 @@
-// Tells the desktop whose window this is: its class, which the taskbar matches to the menu entry, and its
-// icon. Its size is the window manager's to refuse.
+// The game's window under X11: tells the desktop whose window it is (its class, which the taskbar matches
+// to the menu entry, and its icon), reads the usable area and the decorations from the window manager, and
+// whether the player maximised the window or made it fullscreen.
 #include "platform/linux/WindowIdentity.h"
 
 #include "platform/Window.h"
@@ -10,6 +11,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -34,31 +36,89 @@ void appendIcon(std::vector<long>& cardinals, const EmbeddedPng& png)
                             rgba[i + 2]);
 }
 
+// The X connection and window the toolkit draws the game in: it draws straight into its window, so the
+// current drawable is the window itself. Null before the window exists.
+struct CurrentWindow {
+    Display* display = glXGetCurrentDisplay();
+    Window window = glXGetCurrentDrawable();
+    explicit operator bool() const { return display && window; }
+};
+
+// A property of 32-bit values (cardinals or atoms), each in a long as Xlib hands them; empty when the window
+// has none of that name and type, as without a window manager.
+std::vector<long> longsOf(Display* display, Window window, const char* name, Atom type)
+{
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> values;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, type,
+                           &actualType, &format, &count, &left, &data) == Success &&
+        data && format == 32)
+        values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+    if (data) XFree(data);
+    return values;
+}
+
+// The current virtual desktop's usable area (_NET_WORKAREA holds one for each desktop), or the whole screen
+// where no window manager says otherwise.
+ScreenArea usableArea(Display* display)
+{
+    const Window root = DefaultRootWindow(display);
+    const ScreenArea screen{0, 0, DisplayWidth(display, DefaultScreen(display)),
+                            DisplayHeight(display, DefaultScreen(display))};
+    const std::vector<long> areas = longsOf(display, root, "_NET_WORKAREA", XA_CARDINAL);
+    const std::vector<long> current = longsOf(display, root, "_NET_CURRENT_DESKTOP", XA_CARDINAL);
+    const std::size_t at = 4 * std::size_t(current.empty() ? 0 : std::max(current[0], 0L));
+    if (at + 4 > areas.size() || areas[at + 2] <= 0 || areas[at + 3] <= 0) return screen;
+    return {int(areas[at]), int(areas[at + 1]), int(areas[at + 2]), int(areas[at + 3])};
+}
+
 } // namespace
 
 void identifyWindow()
 {
-    Display* display = glXGetCurrentDisplay();
-    // The toolkit draws straight into its window, so the current drawable is the window itself.
-    const Window window = glXGetCurrentDrawable();
-    if (!display || !window) return;
+    const CurrentWindow game;
+    if (!game) return;
 
     char name[] = "duskmere";
     char className[] = "Duskmere";
     XClassHint hint{name, className};
-    XSetClassHint(display, window, &hint);
+    XSetClassHint(game.display, game.window, &hint);
 
     std::vector<long> icons;
     for (std::size_t i = 0; i < windowIconCount; ++i)
         appendIcon(icons, windowIcons[i]);
     if (!icons.empty())
-        XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
-                        PropModeReplace, reinterpret_cast<const unsigned char*>(icons.data()),
-                        static_cast<int>(icons.size()));
-    XFlush(display);
+        XChangeProperty(game.display, game.window, XInternAtom(game.display, "_NET_WM_ICON", False),
+                        XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(icons.data()), static_cast<int>(icons.size()));
+    XFlush(game.display);
 }
 
-bool windowMaximised()
+std::optional<Desktop> desktop()
 {
-    return false;
+    const CurrentWindow game;
+    if (!game) return std::nullopt;
+    Desktop desktop;
+    desktop.usable = usableArea(game.display);
+    // Left, right, top, bottom, as the window manager framed the window; none without a manager.
+    const std::vector<long> extents = longsOf(game.display, game.window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    if (extents.size() == 4)
+        desktop.decorations = {int(extents[0]), int(extents[1]), int(extents[2]), int(extents[3])};
+    return desktop;
+}
+
+bool windowMaximisedOrFullscreen()
+{
+    const CurrentWindow game;
+    if (!game) return false;
+    const std::vector<long> states = longsOf(game.display, game.window, "_NET_WM_STATE", XA_ATOM);
+    const auto has = [&](const char* name) {
+        return std::count(states.begin(), states.end(), long(XInternAtom(game.display, name, False))) > 0;
+    };
+    // Maximised along one axis only, the manager still holds that side's length.
+    return has("_NET_WM_STATE_FULLSCREEN") || has("_NET_WM_STATE_MAXIMIZED_VERT") ||
+           has("_NET_WM_STATE_MAXIMIZED_HORZ");
 }

@@ -3,7 +3,12 @@
 
 void identifyWindow() {}
 
-bool windowMaximised()
+std::optional<Desktop> desktop()
+{
+    return std::nullopt;
+}
+
+bool windowMaximisedOrFullscreen()
 {
     return false;
 }

@@ -1,5 +1,6 @@
 // The game's window on Windows: the game's icon, built into the program, in the title bar, the taskbar and
-// the task switcher; and whether the player has maximised it.
+// the task switcher; the work area, the decorations and the scaling it opens into; and whether the player
+// has maximised it or made it cover the screen.
 #include "platform/Window.h"
 
 #include <windows.h>
@@ -9,6 +10,11 @@ namespace {
 // The icon the resource script (duskmere.rc.in) builds in. freeglut gives its window class the icon of this
 // name; setting it on the window as well picks the size each place shows, rather than one scaled.
 const wchar_t iconName[] = L"GLUT_ICON";
+
+// freeglut's style for a top-level window with a title bar and borders.
+constexpr DWORD windowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+// The pixels of an inch at 100 %.
+constexpr double unscaledDpi = 96;
 
 // The toolkit draws straight into its window, so the current device context is the window's.
 HWND gameWindow()
@@ -24,6 +30,20 @@ void setIcon(HWND window, WPARAM which, int widthMetric, int heightMetric)
     if (icon) SendMessageW(window, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
 }
 
+// Whether the window's drawing area covers the whole of its monitor, as a program's fullscreen does.
+bool coversItsMonitor(HWND window)
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    RECT client{};
+    if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor) ||
+        !GetClientRect(window, &client))
+        return false;
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    return client.left <= monitor.rcMonitor.left && client.top <= monitor.rcMonitor.top &&
+           client.right >= monitor.rcMonitor.right && client.bottom >= monitor.rcMonitor.bottom;
+}
+
 } // namespace
 
 void identifyWindow()
@@ -34,8 +54,28 @@ void identifyWindow()
     setIcon(window, ICON_SMALL, SM_CXSMICON, SM_CYSMICON);
 }
 
-bool windowMaximised()
+// The program's manifest declares it aware of the system's scaling, so every figure here is in the screen's
+// own pixels, and Windows does not stretch the window.
+std::optional<Desktop> desktop()
+{
+    RECT work{};
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) return std::nullopt;
+    Desktop desktop;
+    desktop.usable = {int(work.left), int(work.top), int(work.right - work.left),
+                      int(work.bottom - work.top)};
+    RECT frame{0, 0, 0, 0};
+    if (AdjustWindowRectEx(&frame, windowStyle, FALSE, 0))
+        desktop.decorations = {int(-frame.left), int(frame.right), int(-frame.top), int(frame.bottom)};
+    if (const HDC screen = GetDC(nullptr)) {
+        const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+        if (dpi > 0) desktop.scale = dpi / unscaledDpi;
+    }
+    return desktop;
+}
+
+bool windowMaximisedOrFullscreen()
 {
     const HWND window = gameWindow();
-    return window && IsZoomed(window);
+    return window && (IsZoomed(window) || coversItsMonitor(window));
 }
