@@ -27,7 +27,7 @@ if(NOT windows_mpg123_dll)
 endif()
 get_filename_component(windows_mpg123_dll_name "${windows_mpg123_dll}" NAME)
 
-# The icon from the same pictures as the Linux desktop's, and the version, as resources.
+# The icon from the same pictures as the Linux desktop's, the version and the manifest, as resources.
 set(windows_icon_sizes 16 32 48 64 128 256)
 set(windows_icon_pngs "")
 foreach(size ${windows_icon_sizes})
@@ -42,8 +42,12 @@ string(REGEX MATCHALL "[0-9]+" windows_version_numbers "${DUSKMERE_VERSION}")
 list(APPEND windows_version_numbers 0 0 0 0)
 list(SUBLIST windows_version_numbers 0 4 windows_version_numbers)
 list(JOIN windows_version_numbers "," windows_version_commas)
+list(JOIN windows_version_numbers "." windows_version_dots)
+set(windows_manifest "${PROJECT_BINARY_DIR}/duskmere.manifest")
+configure_file(src/platform/windows/duskmere.manifest "${windows_manifest}" @ONLY)
 configure_file(src/platform/windows/duskmere.rc.in duskmere.rc @ONLY)
-set_source_files_properties("${PROJECT_BINARY_DIR}/duskmere.rc" PROPERTIES OBJECT_DEPENDS "${windows_icon}")
+set_source_files_properties("${PROJECT_BINARY_DIR}/duskmere.rc" PROPERTIES OBJECT_DEPENDS
+                            "${windows_icon};${windows_manifest}")
 
 # WIN32: a program with windows and no console.
 add_executable(duskmere WIN32
