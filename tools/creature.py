@@ -8,14 +8,16 @@ at the frame and the presses, so each try presses where it was seen, and by defa
 12 units around that point; a press that misses a sleeping creature changes nothing, and once it is awake
 each further press sends it there. After the presses the try waits for the light to show.
 
-Usage: /usr/bin/python3 tools/creature.py find SHOT LEFT TOP [VEIL]
-           prints the creature's frame pixel "x y"; the frame's 1024 by 768 pixels lie at (LEFT, TOP) of
-           the screenshot SHOT, and VEIL is the veil's picture (black when left out).
+Usage: /usr/bin/python3 tools/creature.py find [--size WIDTH HEIGHT] SHOT LEFT TOP [VEIL]
+           prints the creature's frame pixel "x y"; the frame lies at (LEFT, TOP) of the screenshot SHOT,
+           1024 by 768 pixels large unless --size says otherwise, and VEIL is the veil's picture (black
+           when left out). Frame pixels are always those of the 1024 by 768 frame, whatever its size shown.
        /usr/bin/python3 tools/creature.py find --whole SHOT [VEIL]
            the same where SHOT is the frame alone, at any scale.
-       /usr/bin/python3 tools/creature.py x11 LEFT TOP [OPTIONS]
-           wakes the creature of a game whose frame lies at (LEFT, TOP) of the X screen, looking with
-           ImageMagick's import and pressing with xdotool.
+       /usr/bin/python3 tools/creature.py x11 LEFT TOP [--size WIDTH HEIGHT] [OPTIONS]
+           wakes the creature of a game whose frame lies at (LEFT, TOP) of the X screen, as large as
+           --size says (1024 by 768 when left out), looking with ImageMagick's import and pressing with
+           xdotool.
        /usr/bin/python3 tools/creature.py stdio [OPTIONS]
            wakes it through whoever runs the command, which answers each line the helper writes:
            "shoot PATH" (save a screenshot of the frame, at any scale, as a PNG at PATH) and
@@ -103,15 +105,15 @@ def wake(shoot, press, awake, veil=None, ring=True, then=None, clock=time.monoto
     return None
 
 
-def frame_of(path, left=0, top=0, whole=False):
-    """The frame in a screenshot as a 1024 by 768 RGB array: cropped at (left, top), or, with whole, the
-    screenshot scaled to the frame's size, texel for texel where it can."""
+def frame_of(path, left=0, top=0, whole=False, size=(WIDTH, HEIGHT)):
+    """The frame in a screenshot as a 1024 by 768 RGB array: the size given cropped at (left, top), or,
+    with whole, the whole screenshot; either scaled to 1024 by 768, texel for texel where it can."""
     with Image.open(path) as image:
         image = image.convert("RGB")
-        if whole:
+        if not whole:
+            image = image.crop((left, top, left + size[0], top + size[1]))
+        if image.size != (WIDTH, HEIGHT):
             image = image.resize((WIDTH, HEIGHT), Image.NEAREST)
-        else:
-            image = image.crop((left, top, left + WIDTH, top + HEIGHT))
         return np.asarray(image)
 
 
@@ -130,6 +132,7 @@ def main():
     commands = parser.add_subparsers(dest="command", required=True)
     find = commands.add_parser("find")
     find.add_argument("--whole", action="store_true")
+    find.add_argument("--size", nargs=2, type=int, default=(WIDTH, HEIGHT))
     find.add_argument("shot")
     find.add_argument("place", nargs="*")
     for name in ("x11", "stdio"):
@@ -137,6 +140,7 @@ def main():
         if name == "x11":
             command.add_argument("left", type=int)
             command.add_argument("top", type=int)
+            command.add_argument("--size", nargs=2, type=int, default=(WIDTH, HEIGHT))
         command.add_argument("--single", action="store_true")
         command.add_argument("--veil")
         command.add_argument("--shows", nargs="+", type=colour)
@@ -149,7 +153,7 @@ def main():
             parser.error("find takes SHOT LEFT TOP [VEIL], or --whole SHOT [VEIL]")
         left, top = (0, 0) if args.whole else map(int, args.place[:2])
         veil = picture(place[0]) if place else None
-        print(*creature_position(frame_of(args.shot, left, top, args.whole), veil))
+        print(*creature_position(frame_of(args.shot, left, top, args.whole, args.size), veil))
         return
     veil = picture(args.veil) if args.veil else None
 
@@ -158,12 +162,13 @@ def main():
         if args.command == "x11":
             def shoot():
                 subprocess.run(["import", "-window", "root", shot], check=True, timeout=30)
-                return frame_of(shot, args.left, args.top)
+                return frame_of(shot, args.left, args.top, size=args.size)
 
             def press(points):
                 presses = []
                 for x, y in points:
-                    presses += ["mousemove", str(args.left + x), str(args.top + y), "click", "1"]
+                    presses += ["mousemove", str(args.left + x * args.size[0] // WIDTH),
+                                str(args.top + y * args.size[1] // HEIGHT), "click", "1"]
                 subprocess.run(["xdotool", *presses], check=True, timeout=30)
         else:
             def ask(line):

@@ -13,7 +13,7 @@ art_packages=(python3-numpy python3-pil fonts-ebgaramond fonts-lato lame)
 fuzz_packages=(clang libfuzzer-14-dev python3 xvfb xauth)
 web_packages=(emscripten chromium firefox-esr webkit2gtk-driver nodejs webp)
 windows_packages=(mingw-w64 wine wine64 cmake make dpkg-dev python3 unzip lame xvfb xauth openbox wmctrl x11-utils
-  xdotool)
+  xdotool icoutils)
 test_packages=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick python3-numpy python3-pil
   fonts-ebgaramond fonts-lato desktop-file-utils appstream lintian openbox wmctrl devscripts)
 

@@ -16,8 +16,13 @@ finish() {
     [[ $failures -eq 0 ]]
 }
 
+# Where the picture's top-left corner lies on the screen, and its size there: 1024 by 768 at (100, 100), unless a
+# window manager placed the window elsewhere, the game fitted it to a small screen, or it is held larger. The
+# helpers below take positions in the pixels of the 1024 by 768 picture, and scale them to the picture shown.
 window_x=100
 window_y=100
+frame_w=1024
+frame_h=768
 # Deadlines, in seconds: generous, since a loaded machine draws a frame in a tenth of a second or worse.
 appear_deadline=30
 screen_deadline=30
@@ -57,21 +62,28 @@ flat_pictures() { # DIR
     done <<<"$table"
 }
 
-# Under Wine the window moves once it shows, where the program places it: its frame is found again each time.
+# Under a window manager the window moves once it shows, where the game or the manager places it, and may be
+# held at another size: there each screenshot finds the picture again (locate_frame).
+follow_frame=false
 shot() {
-    $windows && locate_frame
+    $follow_frame && locate_frame
     import -window root "$work/shot.png"
 }
-# The colour at window pixel (x, y) of the latest screenshot, as r,g,b.
+# The screen pixel that shows pixel x (or y) of the 1024 by 768 picture, at whatever size the picture is shown.
+screen_x() { echo $((window_x + $1 * frame_w / 1024)); }
+screen_y() { echo $((window_y + $1 * frame_h / 768)); }
+# The colour at picture pixel (x, y) of the latest screenshot, as r,g,b.
 colour_at() {
-    local x=$(($1 + window_x)) y=$(($2 + window_y))
+    local x y
+    x=$(screen_x "$1")
+    y=$(screen_y "$2")
     convert "$work/shot.png" \
         -format "%[fx:round(255*p{$x,$y}.r)],%[fx:round(255*p{$x,$y}.g)],%[fx:round(255*p{$x,$y}.b)]" info:
 }
-# How many window pixels of the latest screenshot have exactly this colour (#rrggbb).
+# How many pixels of the picture in the latest screenshot have exactly this colour (#rrggbb).
 pixels_of() {
-    convert "$work/shot.png" -crop "1024x768+$window_x+$window_y" +repage -fill white +opaque "$1" \
-        -fill black -opaque "$1" -format '%[fx:int(w*h*(1-mean))]' info:
+    convert "$work/shot.png" -crop "${frame_w}x$frame_h+$window_x+$window_y" +repage -fill white +opaque "$1" \
+        -fill black -opaque "$1" -precision 16 -format '%[fx:int(w*h*(1-mean))]' info:
 }
 
 # Runs a check on fresh screenshots until it holds or the deadline passes; says which wait ran out.
@@ -110,11 +122,11 @@ expect_colour() { # what x y r,g,b...
         fail "$what: $waited_for; last $(colour_at "$1" "$2") at ($1, $2), expected ${*:3}"
     fi
 }
-click() { # button x y, in window pixels
-    xdotool mousemove $(($2 + window_x)) $(($3 + window_y)) click "$1"
+click() { # button x y, in picture pixels
+    xdotool mousemove "$(screen_x "$2")" "$(screen_y "$3")" click "$1"
 }
 escape() {
-    xdotool mousemove $((window_x + 500)) $((window_y + 300)) key Escape
+    xdotool mousemove "$(screen_x 500)" "$(screen_y 300)" key Escape
 }
 
 # Starts a game with its stderr kept apart from every other start's, and waits for its window.
@@ -160,19 +172,28 @@ expect_exit() { # what expected-status
 }
 
 # An X server of the script's own, with a window manager (openbox), so that the manager touches no other test's
-# windows; DISPLAY names it from here on. False, after failing with the server's or the manager's own
-# words, when either does not start.
+# windows; DISPLAY names it from here on. The screen is 1280 by 1024 unless the script set screen_size before
+# ("1366x768"), and openbox keeps panel_height pixels at the bottom free, as a desktop's panel does. False,
+# after failing with the server's or the manager's own words, when either does not start.
 display_pids=()
+screen_size=1280x1024
+panel_height=0
 own_display_with_manager() {
     ((${#display_pids[@]} == 0)) || return 0
+    follow_frame=true
     # Xvfb picks a free display itself and names it on the descriptor given.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -noreset 3>"$work/display" 2>"$work/xvfb.log" &
     display_pids=($!)
     local deadline=$((SECONDS + appear_deadline))
     until [[ -s "$work/display" ]] || ((SECONDS >= deadline)); do sleep 0.1; done
     [[ -s "$work/display" ]] || { fail "Xvfb did not start: $(tail -c 1000 "$work/xvfb.log")"; return 1; }
     export DISPLAY=:$(head -1 "$work/display")
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    cat >"$work/openbox.xml" <<XML
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <margins><top>0</top><bottom>$panel_height</bottom><left>0</left><right>0</right></margins>
+</openbox_config>
+XML
+    openbox --sm-disable --config-file "$work/openbox.xml" >"$work/openbox.log" 2>&1 &
     display_pids+=($!)
     until wmctrl -m >/dev/null 2>&1 || ((SECONDS >= deadline)); do sleep 0.1; done
     wmctrl -m >/dev/null 2>&1 || { fail "openbox did not start: $(tail -c 1000 "$work/openbox.log")"; return 1; }
@@ -187,27 +208,36 @@ close_own_display() {
     wait "${display_pids[@]}" 2>/dev/null
 }
 
-# The window's size, and where its frame lies on the screen: the helpers here then work in the frame's
-# pixels, wherever the manager put the window and however large it holds it.
+# The window's size and place, and where the picture lies on the screen and how large: the largest 4:3 of
+# the window in whole steps of 4 by 3, in its middle. The helpers here then work in the picture's pixels,
+# wherever the manager put the window and however large it holds it.
 window_w=0
 window_h=0
+window_left=0
+window_top=0
 locate_frame() {
-    local geometry
+    local geometry steps
     geometry=$(xwininfo -id "$window")
     window_w=$(awk '/^  Width:/ { print $2 }' <<<"$geometry")
     window_h=$(awk '/^  Height:/ { print $2 }' <<<"$geometry")
-    window_x=$(($(awk '/Absolute upper-left X:/ { print $4 }' <<<"$geometry") + (window_w - 1024) / 2))
-    window_y=$(($(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$geometry") + (window_h - 768) / 2))
+    window_left=$(awk '/Absolute upper-left X:/ { print $4 }' <<<"$geometry")
+    window_top=$(awk '/Absolute upper-left Y:/ { print $4 }' <<<"$geometry")
+    steps=$((window_w / 4 < window_h / 3 ? window_w / 4 : window_h / 3))
+    frame_w=$((4 * steps))
+    frame_h=$((3 * steps))
+    window_x=$((window_left + (window_w - frame_w) / 2))
+    window_y=$((window_top + (window_h - frame_h) / 2))
 }
 
 # The game the script plays, as a command: the Linux binary, or the Windows build's zip (see windows_game),
 # which is played on an X server of the script's own with a window manager: without one, Wine draws a frame
 # of its own inside the X window. Each screenshot then finds the frame wherever the manager put the window.
+# Windows' scaling is LOGPIXELS pixels an inch (96 at 100 %, when left out).
 windows=false
-game_from() { # BINARY-OR-ZIP
+game_from() { # BINARY-OR-ZIP [LOGPIXELS]
     if [[ $1 == *.zip ]]; then
         windows=true
-        windows_game "$1" && own_display_with_manager
+        windows_game "$1" "${2:-96}" && own_display_with_manager
     else
         game=("$(realpath "$1")")
     fi
@@ -219,28 +249,34 @@ end_wine() {
 }
 
 # The Windows game: its zip unpacked as a player unpacks it, into $work/windows, played by Wine in the Wine
-# prefix beside the zip, made there once for every test of that build. Sets game to the command that starts
-# it; the tests then start it in a folder of their choosing, as the Linux binary. False, after failing with
-# what went wrong, when the zip or the prefix cannot be had.
-windows_game() { # ZIP
-    local zip
+# prefix beside the zip, made there once for every test of that build and scaling (another scaling than 100 %
+# has a prefix of its own, so that no test changes another's). Sets game to the command that starts it; the
+# tests then start it in a folder of their choosing, as the Linux binary. False, after failing with what went
+# wrong, when the zip or the prefix cannot be had.
+windows_game() { # ZIP LOGPIXELS
+    local zip scaling=()
     zip=$(realpath "$1")
     rm -rf "$work/windows"
     unzip -q "$zip" -d "$work/windows" || { fail "cannot unpack $zip"; return 1; }
     export WINEPREFIX="${zip%/*}/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    if [[ $2 != 96 ]]; then
+        WINEPREFIX+="-dpi$2"
+        scaling=(wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$2" /f)
+    fi
     # One test at a time makes the prefix; a few seconds when it exists, about twenty when it is new.
-    if ! (flock -w 300 9 && timeout 300 wine wineboot --init && timeout 60 wineserver -w) \
-        9>"$WINEPREFIX.lock" >"$work/wineboot.log" 2>&1; then
+    if ! (flock -w 300 9 && timeout 300 wine wineboot --init && timeout 60 "${scaling[@]:-true}" &&
+        timeout 60 wineserver -w) 9>"$WINEPREFIX.lock" >"$work/wineboot.log" 2>&1; then
         fail "the Wine prefix $WINEPREFIX: $(tail -c 1000 "$work/wineboot.log")"
         return 1
     fi
     game=(wine "$work/windows/duskmere.exe")
 }
 
-# How far the frame in the latest screenshot is from a picture of the frame's size: the root mean square
-# error, 0 to 1.
+# How far the picture in the latest screenshot is from a 1024 by 768 picture, the shown one scaled to that
+# size: the root mean square error, 0 to 1.
 distance_to_picture() { # PICTURE
-    convert "$work/shot.png" -crop "1024x768+$window_x+$window_y" +repage "$work/window.png"
+    convert "$work/shot.png" -crop "${frame_w}x$frame_h+$window_x+$window_y" +repage -resize '1024x768!' \
+        "$work/window.png"
     compare -metric RMSE "$work/window.png" "$1" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p'
 }
 # Whether the frame shows the picture exactly, bar rounding; the real title and instructions screens, with the
@@ -253,7 +289,8 @@ shows_picture() { # PICTURE
 # browser's tests use too (tools/creature.py), with its tries and waits. Where the sleeping creature's faint
 # body shows over the black veil in the latest screenshot, as "x y" in frame pixels:
 find_creature() {
-    /usr/bin/python3 "$source_root/tools/creature.py" find "$work/shot.png" "$window_x" "$window_y"
+    /usr/bin/python3 "$source_root/tools/creature.py" find --size "$frame_w" "$frame_h" "$work/shot.png" \
+        "$window_x" "$window_y"
 }
 # Whether the light disc shows the stage in the latest screenshot: over 500 pixels of the colours given
 # (#rrggbb), together.
@@ -269,8 +306,8 @@ disc_shows() {
 wake_creature() { # [--single] what #rrggbb...
     local single=() said
     [[ $1 == --single ]] && single=(--single) && shift
-    if said=$(/usr/bin/python3 "$source_root/tools/creature.py" x11 "$window_x" "$window_y" "${single[@]}" \
-        --shows "${@:2}"); then
+    if said=$(/usr/bin/python3 "$source_root/tools/creature.py" x11 "$window_x" "$window_y" \
+        --size "$frame_w" "$frame_h" "${single[@]}" --shows "${@:2}"); then
         pass "$1 ($said)"
     else
         fail "$1: the creature stayed asleep through every try of tools/creature.py ($said)"

@@ -30,18 +30,19 @@ void setIcon(HWND window, WPARAM which, int widthMetric, int heightMetric)
     if (icon) SendMessageW(window, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
 }
 
-// Whether the window's drawing area covers the whole of its monitor, as a program's fullscreen does.
+// Whether the window covers the whole of its monitor, as a window made fullscreen does. Wine, for one, keeps
+// a strip of the window's own decorations within the screen when the X window manager makes it fullscreen, so
+// the drawing area alone does not cover it.
 bool coversItsMonitor(HWND window)
 {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    RECT client{};
+    RECT area{};
     if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor) ||
-        !GetClientRect(window, &client))
+        !GetWindowRect(window, &area))
         return false;
-    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
-    return client.left <= monitor.rcMonitor.left && client.top <= monitor.rcMonitor.top &&
-           client.right >= monitor.rcMonitor.right && client.bottom >= monitor.rcMonitor.bottom;
+    return area.left <= monitor.rcMonitor.left && area.top <= monitor.rcMonitor.top &&
+           area.right >= monitor.rcMonitor.right && area.bottom >= monitor.rcMonitor.bottom;
 }
 
 } // namespace

@@ -1,11 +1,18 @@
-// Tests of what the game's window tells the desktop: its class and its icons, read back from the X server.
+// Tests of what the game's window tells the desktop (its class and its icons) and learns of it (the usable
+// area, the decorations, and whether it is maximised or fullscreen), against the X server.
 #include "platform/linux/WindowIdentity.h"
 
+#include "platform/Window.h"
 #include "platform/desktop/PngTexture.h"
+#include "presentation/Camera.h"
+
+#include <GL/freeglut.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Xlib's macros (None, Bool) would clash with GoogleTest's own names, so its headers come after it.
@@ -64,4 +71,127 @@ TEST(WindowIdentityTest, TheWindowCarriesTheGamesClassAndEachIconPixelForPixel)
         at += std::size_t(size) * size;
     }
     EXPECT_EQ(at, icons.size());
+}
+
+namespace {
+
+// Sets a property of 32-bit values on a window for as long as it lives, as a window manager would, and takes
+// it away again however the test ends.
+class PropertyForATest {
+public:
+    PropertyForATest(Window window, const char* name, Atom type, std::vector<long> values)
+        : display(glXGetCurrentDisplay()), window(window), name(XInternAtom(display, name, False))
+    {
+        XChangeProperty(display, window, this->name, type, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(values.data()),
+                        static_cast<int>(values.size()));
+        XSync(display, False);
+    }
+    ~PropertyForATest()
+    {
+        XDeleteProperty(display, window, name);
+        XSync(display, False);
+    }
+    PropertyForATest(const PropertyForATest&) = delete;
+    PropertyForATest& operator=(const PropertyForATest&) = delete;
+
+private:
+    Display* display;
+    Window window;
+    Atom name;
+};
+
+Atom atom(const char* name)
+{
+    return XInternAtom(glXGetCurrentDisplay(), name, False);
+}
+
+// Until the toolkit has told the camera the window's size, through the reshape callback; false after ten
+// seconds.
+bool cameraSees(int w, int h)
+{
+    for (int turn = 0; turn < 2000; ++turn) {
+        glutMainLoopEvent();
+        if (Camera::instance()->width() == Camera::largestPictureWithin(w, h).width &&
+            glutGet(GLUT_WINDOW_WIDTH) == w && glutGet(GLUT_WINDOW_HEIGHT) == h)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+} // namespace
+
+// Xvfb here has no window manager: the tests set the manager's properties themselves.
+TEST(WindowIdentityTest, TheDesktopIsTheManagersWorkAreaAndFrameElseTheWholeScreen)
+{
+    Display* display = glXGetCurrentDisplay();
+    const Window window = glXGetCurrentDrawable();
+    const Window root = DefaultRootWindow(display);
+    const int screenW = DisplayWidth(display, DefaultScreen(display));
+    const int screenH = DisplayHeight(display, DefaultScreen(display));
+    const auto expectDesktop = [](const char* what, ScreenArea usable, Decorations decorations) {
+        const std::optional<Desktop> told = desktop();
+        ASSERT_TRUE(told) << what;
+        EXPECT_EQ(told->usable.left, usable.left) << what;
+        EXPECT_EQ(told->usable.top, usable.top) << what;
+        EXPECT_EQ(told->usable.width, usable.width) << what;
+        EXPECT_EQ(told->usable.height, usable.height) << what;
+        EXPECT_EQ(told->decorations.left, decorations.left) << what;
+        EXPECT_EQ(told->decorations.right, decorations.right) << what;
+        EXPECT_EQ(told->decorations.top, decorations.top) << what;
+        EXPECT_EQ(told->decorations.bottom, decorations.bottom) << what;
+        EXPECT_EQ(told->scale, 1) << what;
+    };
+    expectDesktop("no window manager", {0, 0, screenW, screenH}, {});
+    {
+        // Two virtual desktops, the second one current, with a panel on its left and one at its bottom.
+        const PropertyForATest areas(root, "_NET_WORKAREA", XA_CARDINAL, {0, 0, 1366, 728, 48, 0, 1318, 700});
+        const PropertyForATest current(root, "_NET_CURRENT_DESKTOP", XA_CARDINAL, {1});
+        const PropertyForATest frame(window, "_NET_FRAME_EXTENTS", XA_CARDINAL, {1, 2, 20, 5});
+        expectDesktop("a manager's work area and frame", {48, 0, 1318, 700}, {1, 2, 20, 5});
+    }
+    {
+        const PropertyForATest areas(root, "_NET_WORKAREA", XA_CARDINAL, {0, 0, 1366});
+        expectDesktop("a work area cut short", {0, 0, screenW, screenH}, {});
+    }
+}
+
+TEST(WindowIdentityTest, MaximisedOrFullscreenTheWindowIsNotAskedBackToItsSize)
+{
+    const Window window = glXGetCurrentDrawable();
+    struct Case {
+        std::vector<long> states;
+        bool held;
+    };
+    for (const Case& c :
+         {Case{{}, false}, Case{{long(atom("_NET_WM_STATE_ABOVE"))}, false},
+          Case{{long(atom("_NET_WM_STATE_FULLSCREEN"))}, true},
+          Case{{long(atom("_NET_WM_STATE_MAXIMIZED_VERT")), long(atom("_NET_WM_STATE_MAXIMIZED_HORZ"))},
+               true},
+          Case{{long(atom("_NET_WM_STATE_MAXIMIZED_HORZ"))}, true}}) {
+        const PropertyForATest state(window, "_NET_WM_STATE", XA_ATOM, c.states);
+        EXPECT_EQ(windowMaximisedOrFullscreen(), c.held) << c.states.size() << " states";
+    }
+    EXPECT_FALSE(windowMaximisedOrFullscreen()) << "no state at all";
+
+    // Without a manager X grants every size; fullscreen, the camera takes the size it is given and asks for
+    // no other, where it would otherwise have asked for 1024 by 768 at once.
+    Display* display = glXGetCurrentDisplay();
+    {
+        const PropertyForATest state(window, "_NET_WM_STATE", XA_ATOM,
+                                     {long(atom("_NET_WM_STATE_FULLSCREEN"))});
+        XResizeWindow(display, window, 1000, 750);
+        XSync(display, False);
+        ASSERT_TRUE(cameraSees(1000, 750));
+        for (int turn = 0; turn < 50; ++turn)
+            glutMainLoopEvent();
+        XSync(display, False);
+        for (int turn = 0; turn < 50; ++turn)
+            glutMainLoopEvent();
+        EXPECT_EQ(glutGet(GLUT_WINDOW_WIDTH), 1000) << "asked back while fullscreen";
+    }
+    XResizeWindow(display, window, 1024, 768);
+    XSync(display, False);
+    ASSERT_TRUE(cameraSees(1024, 768));
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Windows zip as a player and as Windows get it: what it holds; a GUI program that imports only
-# Windows' own DLLs and the MP3 decoder's, which itself imports only Windows' own; the icon and the version
-# built in; no time stamp; and a second build in another folder that gives the same zip, byte for byte.
+# Windows' own DLLs and the MP3 decoder's, which itself imports only Windows' own; the icon, the version and
+# the manifest built in (aware of the system's scaling, run as the player, made for Windows 10 and 11); no
+# time stamp; and a second build in another folder that gives the same zip, byte for byte.
 # Usage: check_program.sh WINDOWS-BUILD-DIR SOURCE-DIR
 set -u
 build=$(realpath "$1")
@@ -61,6 +62,19 @@ for name in ("ProductVersion", "FileVersion"):
 if missing:
     sys.exit(f"missing from the resources: {missing}")
 PY
+
+echo "# The manifest"
+# Windows reads the program's own manifest (resource type 24, number 1) before it starts the program.
+manifest="$work/manifest.xml"
+if wrestool -x --raw --type=24 --name=1 duskmere.exe >"$manifest" 2>"$work/wrestool.log" && [[ -s $manifest ]] &&
+    /usr/bin/python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' "$manifest"; then
+    for wanted in '<dpiAware [^>]*>true</dpiAware>' 'requestedExecutionLevel level="asInvoker"' \
+        'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"'; do
+        grep -q -- "$wanted" "$manifest" && pass "the manifest has $wanted" || fail "the manifest lacks $wanted"
+    done
+else
+    fail "no well-formed manifest in duskmere.exe: $(head -c 1000 "$work/wrestool.log")"
+fi
 
 echo "# Built again"
 # The game and its zip alone, against the same libraries, in a folder of another name.
