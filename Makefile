@@ -39,7 +39,7 @@ SERVE_PORT := 8000
 PREFIX := /usr/local
 
 .PHONY: deps configure configure-tests build run test stress-test install package bench bench-web fuzz web \
-	web-build serve windows windows-build bench-windows
+	web-build serve windows windows-build bench-windows bench-screens
 # Each target's steps run in the order written: install, then build, then use.
 .NOTPARALLEL:
 
@@ -102,6 +102,11 @@ windows-build:
 bench-windows: DEPS_FOR := windows
 bench-windows: deps build windows-build
 	/usr/bin/python3 bench/windows/measure_wine.py $(BUILD_DIR)/duskmere $(WINDOWS_DIR)/duskmere-windows-*.zip
+
+# The game's frame rates in its 1024 by 768 window and fullscreen on larger screens, each on an X server of its
+# own; see docs/benchmarks.md.
+bench-screens: deps build
+	/usr/bin/python3 bench/measure_screens.py $(BUILD_DIR)
 
 # The page on this machine only, until Ctrl+C.
 serve: web
