@@ -31,12 +31,12 @@ struct Desktop {
 // taskbar matches to the menu entry, and its icons. A page has no such window.
 void identifyWindow();
 
-// The desktop around the game's window, as far as the system can tell now: Windows tells it before the
-// window exists; under X11 the window manager tells its decorations only once it has framed the window, so
-// the window must exist and its context be current. Nothing in a page, which sizes its canvas itself.
+// The desktop around the game's window, as far as the system can tell now. Some systems tell it before the
+// window exists; where a window manager draws the decorations, it tells them only once it has framed the
+// window, and the window's context must then be current. Nothing in a page, which sizes its canvas itself.
 std::optional<Desktop> desktop();
 
 // Whether the window is maximised or fullscreen, where the game must not ask for a size of its own: the
-// player chose that size, and a request would undo the choice, or, on Windows, be granted and leave the
+// player chose that size, and a request would undo the choice, or, where the system grants it, leave the
 // window marked maximised at another size. Always false in a page.
 bool windowMaximisedOrFullscreen();
