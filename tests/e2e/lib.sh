@@ -237,7 +237,7 @@ windows=false
 game_from() { # BINARY-OR-ZIP [LOGPIXELS]
     if [[ $1 == *.zip ]]; then
         windows=true
-        windows_game "$1" "${2:-96}" && own_display_with_manager
+        windows_game "$1" "${2:-}" && own_display_with_manager
     else
         game=("$(realpath "$1")")
     fi
@@ -253,15 +253,15 @@ end_wine() {
 # has a prefix of its own, so that no test changes another's). Sets game to the command that starts it; the
 # tests then start it in a folder of their choosing, as the Linux binary. False, after failing with what went
 # wrong, when the zip or the prefix cannot be had.
-windows_game() { # ZIP LOGPIXELS
-    local zip scaling=()
+windows_game() { # ZIP [LOGPIXELS]
+    local zip scaling=() dpi=${2:-96}
     zip=$(realpath "$1")
     rm -rf "$work/windows"
     unzip -q "$zip" -d "$work/windows" || { fail "cannot unpack $zip"; return 1; }
     export WINEPREFIX="${zip%/*}/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-    if [[ $2 != 96 ]]; then
-        WINEPREFIX+="-dpi$2"
-        scaling=(wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$2" /f)
+    if [[ $dpi != 96 ]]; then
+        WINEPREFIX+="-dpi$dpi"
+        scaling=(wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f)
     fi
     # One test at a time makes the prefix; a few seconds when it exists, about twenty when it is new.
     if ! (flock -w 300 9 && timeout 300 wine wineboot --init && timeout 60 "${scaling[@]:-true}" &&
