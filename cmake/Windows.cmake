@@ -50,7 +50,7 @@ add_executable(duskmere WIN32
   ${DUSKMERE_GAME_SOURCES}
   ${DUSKMERE_MAIN_SOURCE}
   ${DUSKMERE_DESKTOP_SOURCES}
-  src/platform/windows/Window.cpp
+  ${DUSKMERE_WINDOWS_SOURCES}
   "${PROJECT_BINARY_DIR}/duskmere.rc"
 )
 target_include_directories(duskmere PRIVATE src "${DUSKMERE_WINDOWS_PREFIX}/include"
@@ -58,7 +58,7 @@ target_include_directories(duskmere PRIVATE src "${DUSKMERE_WINDOWS_PREFIX}/incl
 # freeglut's header links its DLL unless told the library is static; SDL's would rename main.
 target_compile_definitions(duskmere PRIVATE FREEGLUT_STATIC SDL_MAIN_HANDLED)
 # Paths of the source and build folders become ".", so two builds in two folders give the same program.
-target_compile_options(duskmere PRIVATE -O2 -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+target_compile_options(duskmere PRIVATE -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
                                         -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
 # Everything static but Windows' own DLLs and the decoder's; no symbols and no link time stamp in the program.
 # Stripped as it is linked: strip run afterwards would stamp the time again.
