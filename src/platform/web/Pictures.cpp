@@ -2,8 +2,6 @@
 // as texture names (WebGL has no display lists), and the page told which pictures each frame shows.
 #include "platform/Pictures.h"
 
-#include "presentation/UnitQuad.h"
-
 #include <GL/gl.h>
 
 #include <emscripten.h>
@@ -13,8 +11,9 @@
 
 namespace {
 
-// The texture of list n is textures[n - 1]: names start at 1, as OpenGL's do, and follow one another.
+// List n draws textures[n - 1] with drawings[n - 1]: names start at 1, as OpenGL's do, and follow one another.
 std::vector<unsigned> textures;
+std::vector<PictureDrawing> drawings;
 // The picture each texture was loaded from, as the game names it.
 std::map<unsigned, std::string> picturePaths;
 // The lists drawn since the last frame was shown, and those that frame drew.
@@ -151,9 +150,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void duskmereAfterFrame(int firstFrame)
 
 // Lighting is never on, and the emulation's immediate mode would take one normal for a whole quad as part of
 // its first corner: the web's quads and disc carry none.
-int recordPictureList(unsigned texture)
+int recordPictureList(unsigned texture, PictureDrawing draw)
 {
     textures.push_back(texture ? texture : blankTexture());
+    drawings.push_back(draw);
     return static_cast<int>(textures.size());
 }
 
@@ -161,7 +161,7 @@ void callPictureList(int list)
 {
     // A picture still being decoded is left out of the frame until it is in.
     if (list < 1 || list > static_cast<int>(textures.size()) || !readyToDraw(textures[list - 1])) return;
-    drawTexturedUnitQuad(textures[list - 1]);
+    drawings[list - 1](textures[list - 1]);
     listsDrawn.push_back(list);
 }
 
