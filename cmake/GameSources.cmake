@@ -31,6 +31,7 @@ set(DUSKMERE_DESKTOP_SOURCES
   src/platform/desktop/PngDecode.cpp
   src/platform/desktop/PngFastPath.cpp
   src/platform/desktop/PngTexture.cpp
+  src/platform/desktop/ScreenShown.cpp
   src/platform/desktop/Sound.cpp
   src/platform/desktop/Threads.cpp
   src/platform/desktop/UnitDisc.cpp
@@ -46,6 +47,7 @@ set(DUSKMERE_WINDOWS_SOURCES
 # The browser's own, instead of the desktop's: src/platform/web.
 set(DUSKMERE_WEB_SOURCES
   src/platform/web/Pictures.cpp
+  src/platform/web/ScreenShown.cpp
   src/platform/web/Sound.cpp
   src/platform/web/Threads.cpp
   src/platform/web/Toolkit.cpp

@@ -75,7 +75,9 @@ add_custom_command(OUTPUT ${web_zip}
 add_custom_target(web ALL DEPENDS ${web_zip})
 
 # make bench-web's reference: a bare page opening the same canvas; built only for the benchmark.
-add_executable(bare_page EXCLUDE_FROM_ALL bench/web/BarePage.cpp src/platform/web/Toolkit.cpp)
-target_include_directories(bare_page PRIVATE src/platform/web/include)
+# Toolkit.cpp ends each frame with the pictures' own step (Pictures.cpp), which finds none to tell or fill there.
+add_executable(bare_page EXCLUDE_FROM_ALL bench/web/BarePage.cpp src/platform/web/Toolkit.cpp
+                                         src/platform/web/Pictures.cpp)
+target_include_directories(bare_page PRIVATE src src/platform/web/include)
 target_link_options(bare_page PRIVATE ${web_link_options})
 set_target_properties(bare_page PROPERTIES SUFFIX ".js")

@@ -264,15 +264,12 @@ export class GamePage {
     await this.holdsWithin(screenDeadline, shown => Module.ended === true || Module.framesShown > shown, shown);
   }
 
-  // Keeps the pictures the game's latest frame shows, as the game tells the page, for revealedOrPast and
-  // reached.
+  // Keeps the pictures the game's latest frame shows, as the game tells them, for revealedOrPast and reached.
   watchPictures() {
     return this.evaluate(() => {
       window.shownPictures = [];
-      const tell = Module.picturesShown;
       Module.picturesShown = paths => {
         shownPictures = paths;
-        tell(paths);
       };
     });
   }

@@ -2,6 +2,8 @@
 // as texture names (WebGL has no display lists), and the page told which pictures each frame shows.
 #include "platform/Pictures.h"
 
+#include "platform/web/AfterFrame.h"
+
 #include <GL/gl.h>
 
 #include <emscripten.h>
@@ -43,7 +45,7 @@ unsigned blankTexture()
 
 // Pictures come in while the game runs (pictures.js): the first before the game starts, the others one after
 // another behind it. A texture is filled from its picture only when it is first drawn, or in a frame after
-// the first once its picture is in (duskmereAfterFrame), so that no one frame uploads them all.
+// the first once its picture is in (afterFrameShown), so that no one frame uploads them all.
 enum PictureState { neverDecoded = 0, decoding = 1, decoded = 2 };
 
 // path as the game names it.
@@ -117,8 +119,8 @@ EM_JS(void, reportPicturesShown, (const char* paths), {
     if (Module.picturesShown) Module.picturesShown(UTF8ToString(paths).split('\n').filter(Boolean));
 });
 
-// The page lays its own words over some screens (the instructions, on a touch screen) and knows them by
-// their pictures; it hears of a frame only when it shows other pictures than the frame before.
+// The browser tests follow the game's stages by the pictures its frames show; they hear of a frame only when
+// it shows other pictures than the frame before.
 void tellPageWhatTheFrameShows()
 {
     if (listsDrawn != listsShown) {
@@ -135,9 +137,7 @@ void tellPageWhatTheFrameShows()
 
 } // namespace
 
-// Called by the page after each frame shown (Toolkit.cpp): tells the page what the frame showed and, after
-// any frame but the first, fills the first texture whose picture is in.
-extern "C" EMSCRIPTEN_KEEPALIVE void duskmereAfterFrame(int firstFrame)
+void afterFrameShown(bool firstFrame)
 {
     tellPageWhatTheFrameShows();
     if (firstFrame) return;
