@@ -51,23 +51,7 @@ if launch "${game[@]}"; then
         # Wine names the class after the program, and hands on the window's two Windows icons, the
         # taskbar's and the title bar's: the game's own pictures of those sizes, pixel for pixel.
         xprop -id "$window" -notype 32c _NET_WM_ICON >"$work/icons.txt"
-        /usr/bin/python3 - "$work/icons.txt" "$source_root/data/icons" <<'PY' &&
-import sys
-import numpy as np
-from PIL import Image
-values = [int(v) for v in open(sys.argv[1]).read().split("=", 1)[1].replace(",", " ").split()]
-sizes = []
-while values:
-    width, height, pixels = values[0], values[1], np.array(values[2:2 + values[0] * values[1]], np.uint64)
-    del values[:2 + width * height]
-    argb = np.stack([pixels >> 16, pixels >> 8, pixels, pixels >> 24], axis=1) & 255
-    picture = np.asarray(Image.open(f"{sys.argv[2]}/duskmere-{width}.png").convert("RGBA"), np.uint64)
-    if width != height or not np.array_equal(argb.reshape(height, width, 4), picture):
-        sys.exit(f"the {width} by {height} icon is not duskmere-{width}.png")
-    sizes.append(width)
-if sorted(sizes) != [16, 32]:
-    sys.exit(f"icons of {sizes} pixels")
-PY
+        /usr/bin/python3 "$source_root/tests/e2e/wine_icons.py" "$work/icons.txt" "$source_root/data/icons" &&
             pass "icons: $icons, the game's own" || fail "icons: ${icons:-none}"
     else
         class=$(xprop -id "$window" WM_CLASS)

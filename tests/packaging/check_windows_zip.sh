@@ -2,7 +2,7 @@
 # Checks the Windows zip as a player and as Windows get it: what it holds; a GUI program that imports only
 # Windows' own DLLs and the MP3 decoder's, which itself imports only Windows' own; the icon and the version
 # built in; no time stamp; and a second build in another folder that gives the same zip, byte for byte.
-# Usage: check_program.sh WINDOWS-BUILD-DIR SOURCE-DIR
+# Usage: check_windows_zip.sh WINDOWS-BUILD-DIR SOURCE-DIR
 set -u
 build=$(realpath "$1")
 source_dir=$(realpath "$2")
@@ -46,21 +46,8 @@ grep -q '^Time/Date.*1970' <<<"$headers" && pass "no link time stamp" ||
 
 echo "# The icon and the version"
 # Each icon's picture lies in the program's resources byte for byte; the version is UTF-16 text there.
-/usr/bin/python3 - "$source_dir" "$version" <<'PY' && pass "the icons, 16 to 256 pixels, and version $version" || fail "the resources"
-import re
-import sys
-source, version = sys.argv[1], sys.argv[2]
-program = open("duskmere.exe", "rb").read()
-missing = [size for size in (16, 32, 48, 64, 128, 256)
-           if open(f"{source}/data/icons/duskmere-{size}.png", "rb").read() not in program]
-# A string's name, its terminator and padding to four bytes, then its value.
-for name in ("ProductVersion", "FileVersion"):
-    if not re.search(re.escape(name.encode("utf-16-le")) + b"(?:\0\0)+" + re.escape(version.encode("utf-16-le")),
-                     program):
-        missing.append(name)
-if missing:
-    sys.exit(f"missing from the resources: {missing}")
-PY
+/usr/bin/python3 "$source_dir/tests/packaging/windows_resources.py" duskmere.exe "$source_dir" "$version" &&
+    pass "the icons, 16 to 256 pixels, and version $version" || fail "the resources"
 
 echo "# Built again"
 # The game and its zip alone, against the same libraries, in a folder of another name.
