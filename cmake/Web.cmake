@@ -58,19 +58,22 @@ add_custom_command(OUTPUT duskmere.data duskmere-data.js
   COMMAND "${EMSCRIPTEN_ROOT_PATH}/tools/file_packager" duskmere.data
           --preload "${PROJECT_BINARY_DIR}/packed-images@/images" "${PROJECT_SOURCE_DIR}/audio@/audio"
           --use-preload-plugins --js-output=duskmere-data.js
-  DEPENDS "${PROJECT_BINARY_DIR}/packed-images.stamp" ${web_music}
+  COMMAND "${CMAKE_COMMAND}" -DDATA=duskmere.data -DLOADER=duskmere-data.js
+          -P "${PROJECT_SOURCE_DIR}/cmake/WebDataId.cmake"
+  DEPENDS "${PROJECT_BINARY_DIR}/packed-images.stamp" ${web_music} "${PROJECT_SOURCE_DIR}/cmake/WebDataId.cmake"
   WORKING_DIRECTORY "${PROJECT_BINARY_DIR}"
   COMMENT "Packing the pictures and the music into duskmere.data")
 configure_file(src/platform/web/index.html index.html COPYONLY)
 
+include(cmake/Zip.cmake)
 set(web_zip "duskmere-web-${DUSKMERE_VERSION}.zip")
-set(web_files index.html duskmere.js duskmere.wasm duskmere.data duskmere-data.js)
-add_custom_command(OUTPUT ${web_zip}
-  COMMAND "${CMAKE_COMMAND}" -E rm -f ${web_zip}
-  COMMAND "${CMAKE_COMMAND}" -E tar cf ${web_zip} --format=zip ${web_files}
+set(web_entries "")
+foreach(name index.html duskmere.js duskmere.wasm duskmere.data duskmere-data.js)
+  list(APPEND web_entries "${name}=${PROJECT_BINARY_DIR}/${name}")
+endforeach()
+duskmere_zip(${web_zip} ENTRIES ${web_entries}
   DEPENDS duskmere "${PROJECT_BINARY_DIR}/duskmere.data" "${PROJECT_BINARY_DIR}/duskmere-data.js"
           "${PROJECT_BINARY_DIR}/index.html"
-  WORKING_DIRECTORY "${PROJECT_BINARY_DIR}"
   COMMENT "Zipping the page for a static host: ${web_zip}")
 add_custom_target(web ALL DEPENDS ${web_zip})
 

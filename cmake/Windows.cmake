@@ -7,9 +7,7 @@ set(DUSKMERE_WINDOWS_PREFIX "" CACHE PATH "The folder tools/windows/build-librar
 if(NOT EXISTS "${DUSKMERE_WINDOWS_PREFIX}/versions.txt")
   message(FATAL_ERROR "DUSKMERE_WINDOWS_PREFIX names no folder of libraries built by tools/windows/build-libraries.sh")
 endif()
-if(NOT DEFINED DUSKMERE_SOURCE_DATE_EPOCH)
-  message(FATAL_ERROR "dpkg-parsechangelog (dpkg-dev) is needed to date the zip's files")
-endif()
+include(cmake/Zip.cmake)
 
 # Each library's static archive, and the MP3 decoder's import library: its DLL ships beside the program, as
 # its licence, the LGPL, allows without the game's own objects.
@@ -73,11 +71,6 @@ file(GLOB windows_licences CONFIGURE_DEPENDS "${DUSKMERE_WINDOWS_PREFIX}/license
 list(SORT windows_pictures)
 list(SORT windows_licences)
 set(windows_zip "duskmere-windows-${DUSKMERE_VERSION}.zip")
-# Dated as the newest changelog entry, unless the builder chose a date when configuring.
-set(windows_zip_epoch ${DUSKMERE_SOURCE_DATE_EPOCH})
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
-  set(windows_zip_epoch $ENV{SOURCE_DATE_EPOCH})
-endif()
 set(windows_entries
   "duskmere.exe=$<TARGET_FILE:duskmere>"
   "${windows_mpg123_dll_name}=${windows_mpg123_dll}"
@@ -106,12 +99,9 @@ foreach(notice ${windows_runtime_notices})
   list(APPEND windows_entries "licenses/${name}.txt=${path}")
   list(APPEND windows_licences "${path}")
 endforeach()
-add_custom_command(OUTPUT ${windows_zip}
-  COMMAND /usr/bin/python3 "${PROJECT_SOURCE_DIR}/tools/windows/make_zip.py" ${windows_zip}
-          ${windows_zip_epoch} ${windows_entries}
-  DEPENDS duskmere "${PROJECT_SOURCE_DIR}/tools/windows/make_zip.py" "${PROJECT_SOURCE_DIR}/data/windows/README.txt"
-          "${PROJECT_SOURCE_DIR}/LICENSE" "${PROJECT_SOURCE_DIR}/audio/backgroundmusic.mp3" ${windows_pictures}
-          ${windows_licences} "${windows_mpg123_dll}"
-  WORKING_DIRECTORY "${PROJECT_BINARY_DIR}"
+duskmere_zip(${windows_zip} ENTRIES ${windows_entries}
+  DEPENDS duskmere "${PROJECT_SOURCE_DIR}/data/windows/README.txt" "${PROJECT_SOURCE_DIR}/LICENSE"
+          "${PROJECT_SOURCE_DIR}/audio/backgroundmusic.mp3" ${windows_pictures} ${windows_licences}
+          "${windows_mpg123_dll}"
   COMMENT "Zipping the game for Windows: ${windows_zip}")
 add_custom_target(windows_zip ALL DEPENDS ${windows_zip})
