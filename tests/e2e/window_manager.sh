@@ -26,7 +26,7 @@ window_pixels_of() {
 }
 # The title fills the frame and black fills the rest of the window: nothing else, white least of all.
 title_on_black() {
-    (($(pixels_of '#ff0000') == 1024 * 768)) &&
+    (($(pixels_of "${flat_hex[titlescreen]}") == 1024 * 768)) &&
         (($(window_pixels_of '#000000') == window_w * window_h - 1024 * 768))
 }
 maximise() { wmctrl -i -r "$window" -b "$1,maximized_vert,maximized_horz"; }
@@ -35,15 +35,16 @@ expect_title() { # what width-test
     if wait_until "$1" "$screen_deadline" eval "$2 && { locate_frame; title_on_black; }"; then
         pass "$1"
     else
-        fail "$1: $waited_for; window ${window_w} by $window_h, $(pixels_of '#ff0000') title pixels," \
+        fail "$1: $waited_for; window ${window_w} by $window_h," \
+            "$(pixels_of "${flat_hex[titlescreen]}") title pixels," \
             "$(window_pixels_of '#000000') black, $(window_pixels_of '#ffffff') white"
     fi
 }
 
 if launch "${game[@]}"; then
     locate_frame
-    wait_until "the title" "$screen_deadline" colour_is 512 384 255,0,0 && pass "the title shows" ||
-        fail "$waited_for"
+    wait_until "the title" "$screen_deadline" colour_is 512 384 "${flat_rgb[titlescreen]}" &&
+        pass "the title shows" || fail "$waited_for"
 
     echo "# What the desktop learns of the window"
     icons=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
@@ -71,12 +72,12 @@ if launch "${game[@]}"; then
     maximise add
     expect_title "maximised again" '! is_size 1024 768'
     click 1 512 384
-    expect_colour "a press in the frame leads to the instructions" 512 384 0,255,0
+    expect_colour "a press in the frame leads to the instructions" 512 384 "${flat_rgb[instructions]}"
     click 1 512 384
-    expect_colour "play starts under the veil" 40 40 0,0,0
+    expect_colour "play starts under the veil" 40 40 "${flat_rgb[background]}"
     # One press a try where the creature shows, no ring of presses around it: with the pointer mapped as if
     # the frame lay at the window's corner, the press would land 17 units away, outside the 10 that wake it.
-    wake_creature --single "a press on the sleeping creature where it shows wakes it" '#0000ff'
+    wake_creature --single "a press on the sleeping creature where it shows wakes it" "${flat_hex[bg1-dark]}"
     escape
     expect_exit "Escape ends the game" 0
 fi
