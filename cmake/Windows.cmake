@@ -4,21 +4,19 @@
 # duskmere-windows-<version>.zip.
 
 set(DUSKMERE_WINDOWS_PREFIX "" CACHE PATH "The folder tools/windows/build-libraries.sh installed the libraries in")
-if(NOT EXISTS "${DUSKMERE_WINDOWS_PREFIX}/versions.txt")
+if(NOT EXISTS "${DUSKMERE_WINDOWS_PREFIX}/libraries.txt")
   message(FATAL_ERROR "DUSKMERE_WINDOWS_PREFIX names no folder of libraries built by tools/windows/build-libraries.sh")
 endif()
 include(cmake/Zip.cmake)
 
 # Each library's static archive, and the MP3 decoder's import library: its DLL ships beside the program, as
-# its licence, the LGPL, allows without the game's own objects.
+# its licence, the LGPL, allows without the game's own objects. The libraries' table names them, and the
+# prefix lists them in the order they link in.
+file(STRINGS "${DUSKMERE_WINDOWS_PREFIX}/libraries.txt" windows_library_files)
 set(windows_libraries "")
-foreach(library SDL2_mixer SDL2 freeglut_static png16 z deflate)
-  find_library(windows_${library} NAMES lib${library}.a
-               PATHS "${DUSKMERE_WINDOWS_PREFIX}/lib" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-  list(APPEND windows_libraries "${windows_${library}}")
+foreach(library ${windows_library_files})
+  list(APPEND windows_libraries "${DUSKMERE_WINDOWS_PREFIX}/lib/${library}")
 endforeach()
-find_library(windows_mpg123 NAMES libmpg123.dll.a PATHS "${DUSKMERE_WINDOWS_PREFIX}/lib" NO_DEFAULT_PATH
-             NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 file(GLOB windows_mpg123_dll "${DUSKMERE_WINDOWS_PREFIX}/bin/libmpg123*.dll")
 if(NOT windows_mpg123_dll)
   message(FATAL_ERROR "no libmpg123 DLL in ${DUSKMERE_WINDOWS_PREFIX}/bin")
@@ -61,8 +59,8 @@ target_compile_options(duskmere PRIVATE -ffile-prefix-map=${PROJECT_SOURCE_DIR}=
 # Everything static but Windows' own DLLs and the decoder's; no symbols and no link time stamp in the program.
 # Stripped as it is linked: strip run afterwards would stamp the time again.
 target_link_options(duskmere PRIVATE -static -static-libgcc -static-libstdc++ -s -Wl,--no-insert-timestamp)
-target_link_libraries(duskmere PRIVATE ${windows_libraries} "${windows_mpg123}" opengl32 glu32 gdi32 winmm user32
-                      imm32 ole32 oleaut32 version uuid advapi32 setupapi shell32)
+target_link_libraries(duskmere PRIVATE ${windows_libraries} opengl32 glu32 gdi32 winmm user32 imm32 ole32 oleaut32
+                      version uuid advapi32 setupapi shell32)
 
 # The zip: the program, the decoder's DLL, the pictures and music, and what a player reads: how to play, the
 # game's licence and every library's notice.

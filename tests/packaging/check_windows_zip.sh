@@ -9,6 +9,7 @@ source_dir=$(realpath "$2")
 source "$source_dir/tests/e2e/lib.sh"
 version=$(sed -n '1s/^duskmere (\([^)]*\)).*/\1/p' "$source_dir/data/changelog")
 zip="$build/duskmere-windows-$version.zip"
+prefix=$(sed -n 's/^DUSKMERE_WINDOWS_PREFIX:PATH=//p' "$build/CMakeCache.txt")
 objdump=x86_64-w64-mingw32-objdump
 
 echo "# What the zip holds"
@@ -22,21 +23,26 @@ for name in "${expected[@]}"; do
 done
 cmp -s images/titlescreen.png "$source_dir/images/titlescreen.png" && pass "the game's own pictures and music" ||
     fail "images/titlescreen.png is not the game's"
-for licence in zlib libpng libdeflate freeglut SDL2 SDL2_mixer mpg123 gcc-runtime mingw-w64-runtime; do
-    compgen -G "licenses/*$licence*" >/dev/null || fail "no notice for $licence in licenses/"
-done
-pass "the game's licence and the libraries' notices: $(ls licenses | tr '\n' ' ')"
+# The notices: every library's from the prefix, and those of the compilers' runtime that cmake/Windows.cmake
+# adds (NAME=PATH), each the same bytes, and nothing else.
+notices=$(cd "$prefix/licenses" && for name in *.txt; do echo "$name=$prefix/licenses/$name"; done
+    grep -o '[a-z0-9-]*=/usr/share/doc/[^ )]*' "$source_dir/cmake/Windows.cmake" | sed 's/=/.txt=/')
+differing=$(while IFS== read -r name path; do cmp -s "licenses/$name" "$path" || echo "$name"; done <<<"$notices")
+shipped=$(ls licenses | sort) wanted=$(cut -d= -f1 <<<"$notices" | sort)
+[[ -z $differing && $shipped == "$wanted" ]] &&
+    pass "the game's licence and the libraries' and the runtime's notices: $(tr '\n' ' ' <<<"$shipped")" ||
+    fail "licenses/ holds $(tr '\n' ' ' <<<"$shipped"), expected $(tr '\n' ' ' <<<"$wanted"); differing: $differing"
 grep -q '"More info", then "Run anyway"' README.txt && pass "README.txt says how to run an unsigned program" ||
     fail "README.txt does not say how to run an unsigned program"
 
 echo "# What Windows loads"
-# Windows' own DLLs: the C runtime every Windows has (msvcrt), and the system's.
-system='^(KERNEL32|USER32|GDI32|OPENGL32|GLU32|WINMM|msvcrt|ADVAPI32|ole32|OLEAUT32|SHELL32|SETUPAPI|VERSION|IMM32|CFGMGR32|RPCRT4|SHLWAPI|WS2_32|bcrypt)\.dll$'
+# Windows' own DLLs, as the libraries' build checks the decoder's DLL against them too.
+system=$(grep -v '^#' "$source_dir/tools/windows/system-dlls.txt")
 imports() { "$objdump" -p "$1" | awk '/DLL Name:/ { print $3 }'; }
-foreign=$(imports duskmere.exe | grep -v -i -E "$system" | grep -v -x "${decoder[0]}")
+foreign=$(imports duskmere.exe | grep -vixF "$system" | grep -v -x "${decoder[0]}")
 [[ -z $foreign ]] && pass "duskmere.exe imports only Windows' DLLs and ${decoder[0]}: $(imports duskmere.exe | tr '\n' ' ')" ||
     fail "duskmere.exe imports $(tr '\n' ' ' <<<"$foreign")"
-foreign=$(imports "${decoder[0]}" | grep -v -i -E "$system")
+foreign=$(imports "${decoder[0]}" | grep -vixF "$system")
 [[ -z $foreign ]] && pass "${decoder[0]} imports only Windows' DLLs" || fail "${decoder[0]} imports $foreign"
 headers=$("$objdump" -p duskmere.exe)
 grep -q '^Subsystem.*(Windows GUI)' <<<"$headers" && pass "a GUI program: no console window" ||
@@ -51,7 +57,6 @@ echo "# The icon and the version"
 
 echo "# Built again"
 # The game and its zip alone, against the same libraries, in a folder of another name.
-prefix=$(sed -n 's/^DUSKMERE_WINDOWS_PREFIX:PATH=//p' "$build/CMakeCache.txt")
 if timeout 600 cmake -S "$source_dir" -B "$work/again" -DCMAKE_TOOLCHAIN_FILE="$source_dir/tools/windows/toolchain-mingw64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DDUSKMERE_WINDOWS_PREFIX="$prefix" >"$work/again.log" 2>&1 &&
     timeout 900 cmake --build "$work/again" -j 2 --target windows_zip >>"$work/again.log" 2>&1; then
