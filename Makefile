@@ -46,10 +46,17 @@ PREFIX := /usr/local
 deps:
 	tools/install-deps.sh $(DEPS_FOR)
 
-# Configured once, with the tests wherever GoogleTest is installed; every target builds in the same
-# configuration, and a build re-runs CMake only when something CMake reads has changed.
+# Every build folder is configured one way: the first time, and again only when the options it is configured
+# with, $(2) (as the shell expands them), differ from the last ones, which it keeps in configure-options.
+# Otherwise a build re-runs CMake itself when something CMake reads has changed. $(3) runs cmake (emcmake, or
+# an environment), where the folder needs it.
+configure_folder = options="$(strip $(2))" && \
+	{ [ -f $(1)/CMakeCache.txt ] && [ "$$options" = "$$(cat $(1)/configure-options 2>/dev/null)" ] || \
+	  { $(3) cmake -S . -B $(1) $$options && printf '%s\n' "$$options" >$(1)/configure-options; }; }
+
+# With the tests wherever GoogleTest is installed; every target builds in the same configuration.
 configure:
-	[ -f $(BUILD_DIR)/CMakeCache.txt ] || cmake -S . -B $(BUILD_DIR) $(CMAKE_OPTIONS)
+	$(call configure_folder,$(BUILD_DIR),$(CMAKE_OPTIONS))
 
 # A build configured before GoogleTest was installed (make run on a fresh machine) looks for it again.
 configure-tests: configure
@@ -76,7 +83,7 @@ web: DEPS_FOR := web
 web: deps web-build
 
 web-build:
-	[ -f $(WEB_DIR)/CMakeCache.txt ] || $(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release
+	$(call configure_folder,$(WEB_DIR),-DCMAKE_BUILD_TYPE=Release,$(WEB_ENV) emcmake)
 	$(WEB_ENV) cmake --build $(WEB_DIR) -j 2
 
 # The browser build against a bare page built the same way, in headless Chromium; see docs/benchmarks.md.
@@ -86,15 +93,14 @@ bench-web: deps web-build
 	node bench/web/measure_web.mjs $(WEB_DIR)
 
 # build-windows/duskmere-windows-<version>.zip: duskmere.exe, the MP3 decoder's DLL, the pictures, the music,
-# README.txt and the licences. Configured again only when the libraries' folder changed.
+# README.txt and the licences. Configured again when the libraries' folder changed.
 windows: DEPS_FOR := windows
 windows: deps windows-build
 
 windows-build:
 	prefix=$$(tools/windows/build-libraries.sh "$(WINDOWS_LIBRARIES)") && \
-	{ grep -qx "DUSKMERE_WINDOWS_PREFIX:PATH=$$prefix" $(WINDOWS_DIR)/CMakeCache.txt 2>/dev/null || \
-	  cmake -S . -B $(WINDOWS_DIR) -DCMAKE_TOOLCHAIN_FILE=tools/windows/toolchain-mingw64.cmake \
-	        -DCMAKE_BUILD_TYPE=Release -DDUSKMERE_WINDOWS_PREFIX="$$prefix"; }
+	$(call configure_folder,$(WINDOWS_DIR),-DCMAKE_TOOLCHAIN_FILE=tools/windows/toolchain-mingw64.cmake \
+		-DCMAKE_BUILD_TYPE=Release -DDUSKMERE_WINDOWS_PREFIX=$$prefix)
 	cmake --build $(WINDOWS_DIR) -j 2
 
 # duskmere.exe under Wine beside the Linux binary, from the same zip, on an X server of its own; see
@@ -127,10 +133,10 @@ package: deps build
 bench: deps build
 	$(XVFB) /usr/bin/python3 bench/measure_game.py $(BUILD_DIR)
 
-# Configured once, as the other builds are; later runs rebuild only what changed.
+# Configured as the other builds are; later runs rebuild only what changed.
 fuzz: DEPS_FOR := fuzz
 fuzz: deps
-	[ -f $(FUZZ_DIR)/CMakeCache.txt ] || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DDUSKMERE_TESTS=OFF \
-		-DDUSKMERE_SANITIZE=ON -DDUSKMERE_FUZZ=ON
+	$(call configure_folder,$(FUZZ_DIR),-DDUSKMERE_TESTS=OFF -DDUSKMERE_SANITIZE=ON -DDUSKMERE_FUZZ=ON,\
+		env CC=clang CXX=clang++)
 	cmake --build $(FUZZ_DIR) -j 2 --target png_loader_fuzz
 	$(XVFB) tests/platform/desktop/fuzz/run_fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)

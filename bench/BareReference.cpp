@@ -44,7 +44,7 @@ int makeLayer(int index)
     }
     const unsigned texture = newPictureTexture();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return recordPictureList(texture);
+    return pictureListOf(texture);
 }
 
 // The width and height in a PNG file's header, or 0 by 0 where it has none.
@@ -77,7 +77,7 @@ void makeSameUploads()
         const unsigned texture = newPictureTexture();
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GLsizei(pictureWidth), GLsizei(pictureHeight), 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, pixels.data());
-        lists.push_back(recordPictureList(texture));
+        lists.push_back(pictureListOf(texture));
     }
     if (!lists.empty()) layers.push_back(lists.front());
 }

@@ -14,6 +14,9 @@ foreach(kind CFLAGS CXXFLAGS CPPFLAGS LDFLAGS)
                   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE flags
                   OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   separate_arguments(deb_${kind} UNIX_COMMAND "${flags}")
+  # The optimisation level and the debug information are the build type's (RelWithDebInfo's -O2 -g, the same
+  # as Debian's), so that each compile line says them once.
+  list(FILTER deb_${kind} EXCLUDE REGEX "^-(O.*|g)$")
 endforeach()
 
 include(CheckCXXCompilerFlag)

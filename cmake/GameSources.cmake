@@ -1,5 +1,6 @@
-# The game's own code, the same on Linux, on Windows and in the browser: every source under src/ outside
-# src/platform/, each by its path. Each build adds the files of its platform's folders.
+# The sources of every build, each by its path: the game's own code, which every platform shares, and beside
+# it each platform's folders under src/platform/, which cmake/Linux.cmake, cmake/Windows.cmake and
+# cmake/Web.cmake add.
 set(DUSKMERE_GAME_SOURCES
   src/audio/MusicPlayer.cpp
   src/gameplay/Creature.cpp
@@ -23,7 +24,7 @@ set(DUSKMERE_GAME_SOURCES
 )
 # The entry, apart: the desktop's tests link the game's code with a main of their own.
 set(DUSKMERE_MAIN_SOURCE src/shell/main.cpp)
-# What Linux and Windows both compile, src/platform/desktop: each adds its own folder's files beside it.
+# What Linux and Windows both compile, src/platform/desktop.
 set(DUSKMERE_DESKTOP_SOURCES
   src/platform/desktop/DecodedPng.cpp
   src/platform/desktop/PictureDecoder.cpp
@@ -31,7 +32,26 @@ set(DUSKMERE_DESKTOP_SOURCES
   src/platform/desktop/PngDecode.cpp
   src/platform/desktop/PngFastPath.cpp
   src/platform/desktop/PngTexture.cpp
+  src/platform/desktop/ScreenShown.cpp
   src/platform/desktop/Sound.cpp
   src/platform/desktop/Threads.cpp
   src/platform/desktop/UnitDisc.cpp
+)
+# Linux's own, beside the desktop's: src/platform/linux.
+set(DUSKMERE_LINUX_SOURCES
+  src/platform/linux/WindowIdentity.cpp
+)
+# Windows' own, beside the desktop's: src/platform/windows.
+set(DUSKMERE_WINDOWS_SOURCES
+  src/platform/windows/Window.cpp
+)
+# The browser's own, instead of the desktop's: src/platform/web.
+set(DUSKMERE_WEB_SOURCES
+  src/platform/web/Pictures.cpp
+  src/platform/web/ScreenShown.cpp
+  src/platform/web/Sound.cpp
+  src/platform/web/Threads.cpp
+  src/platform/web/Toolkit.cpp
+  src/platform/web/UnitDisc.cpp
+  src/platform/web/Window.cpp
 )

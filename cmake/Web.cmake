@@ -3,21 +3,13 @@
 # decodes while the game starts; our own page; and duskmere-web-<version>.zip of the five, for any static host.
 
 # How every page here is linked, the game's and the benchmark's bare one: WebGL 1 through emscripten's
-# fixed-function emulation, its GLUT, no threads, a fixed 32 MB heap.
-set(web_link_options -O2 -sLEGACY_GL_EMULATION=1 -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sENVIRONMENT=web
+# fixed-function emulation, its GLUT, no threads, a fixed 32 MB heap. The optimisation level is the build
+# type's, on the link line as on every compile line.
+set(web_link_options -sLEGACY_GL_EMULATION=1 -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sENVIRONMENT=web
     -sINITIAL_MEMORY=33554432 -lGL -lglut)
 
 # The same game code as the desktop's; only src/platform/web stands in for the desktop's libraries.
-add_executable(duskmere
-  ${DUSKMERE_GAME_SOURCES}
-  ${DUSKMERE_MAIN_SOURCE}
-  src/platform/web/Pictures.cpp
-  src/platform/web/Sound.cpp
-  src/platform/web/Threads.cpp
-  src/platform/web/Toolkit.cpp
-  src/platform/web/UnitDisc.cpp
-  src/platform/web/Window.cpp
-)
+add_executable(duskmere ${DUSKMERE_GAME_SOURCES} ${DUSKMERE_MAIN_SOURCE} ${DUSKMERE_WEB_SOURCES})
 target_include_directories(duskmere PRIVATE src src/platform/web/include)
 # The page's own scripts, one a concern, each a --pre-js of the game's script, so that the page stays five
 # files: run in this order as the script loads, before the game's main.
@@ -43,7 +35,6 @@ set(web_order_js "${PROJECT_BINARY_DIR}/picture-order.js")
 file(CONFIGURE OUTPUT "${web_order_js}"
      CONTENT "// Made by cmake/Web.cmake from the game's table of pictures: the pictures in the order the game loads them.\nModule['pictureOrder'] = [@picture_order@];\n"
      @ONLY)
-target_compile_options(duskmere PRIVATE -O2)
 target_link_options(duskmere PRIVATE ${web_link_options} -sFORCE_FILESYSTEM=1 -lGLU "SHELL:--pre-js ${web_order_js}")
 foreach(script IN LISTS web_pre_js)
   target_link_options(duskmere PRIVATE "SHELL:--pre-js ${script}")
@@ -67,25 +58,29 @@ add_custom_command(OUTPUT duskmere.data duskmere-data.js
   COMMAND "${EMSCRIPTEN_ROOT_PATH}/tools/file_packager" duskmere.data
           --preload "${PROJECT_BINARY_DIR}/packed-images@/images" "${PROJECT_SOURCE_DIR}/audio@/audio"
           --use-preload-plugins --js-output=duskmere-data.js
-  DEPENDS "${PROJECT_BINARY_DIR}/packed-images.stamp" ${web_music}
+  COMMAND "${CMAKE_COMMAND}" -DDATA=duskmere.data -DLOADER=duskmere-data.js
+          -P "${PROJECT_SOURCE_DIR}/cmake/WebDataId.cmake"
+  DEPENDS "${PROJECT_BINARY_DIR}/packed-images.stamp" ${web_music} "${PROJECT_SOURCE_DIR}/cmake/WebDataId.cmake"
   WORKING_DIRECTORY "${PROJECT_BINARY_DIR}"
   COMMENT "Packing the pictures and the music into duskmere.data")
 configure_file(src/platform/web/index.html index.html COPYONLY)
 
+include(cmake/Zip.cmake)
 set(web_zip "duskmere-web-${DUSKMERE_VERSION}.zip")
-set(web_files index.html duskmere.js duskmere.wasm duskmere.data duskmere-data.js)
-add_custom_command(OUTPUT ${web_zip}
-  COMMAND "${CMAKE_COMMAND}" -E rm -f ${web_zip}
-  COMMAND "${CMAKE_COMMAND}" -E tar cf ${web_zip} --format=zip ${web_files}
+set(web_entries "")
+foreach(name index.html duskmere.js duskmere.wasm duskmere.data duskmere-data.js)
+  list(APPEND web_entries "${name}=${PROJECT_BINARY_DIR}/${name}")
+endforeach()
+duskmere_zip(${web_zip} ENTRIES ${web_entries}
   DEPENDS duskmere "${PROJECT_BINARY_DIR}/duskmere.data" "${PROJECT_BINARY_DIR}/duskmere-data.js"
           "${PROJECT_BINARY_DIR}/index.html"
-  WORKING_DIRECTORY "${PROJECT_BINARY_DIR}"
   COMMENT "Zipping the page for a static host: ${web_zip}")
 add_custom_target(web ALL DEPENDS ${web_zip})
 
 # make bench-web's reference: a bare page opening the same canvas; built only for the benchmark.
-add_executable(bare_page EXCLUDE_FROM_ALL bench/web/BarePage.cpp src/platform/web/Toolkit.cpp)
-target_include_directories(bare_page PRIVATE src/platform/web/include)
-target_compile_options(bare_page PRIVATE -O2)
+# Toolkit.cpp ends each frame with the pictures' own step (Pictures.cpp), which finds none to tell or fill there.
+add_executable(bare_page EXCLUDE_FROM_ALL bench/web/BarePage.cpp src/platform/web/Toolkit.cpp
+                                         src/platform/web/Pictures.cpp)
+target_include_directories(bare_page PRIVATE src src/platform/web/include)
 target_link_options(bare_page PRIVATE ${web_link_options})
 set_target_properties(bare_page PROPERTIES SUFFIX ".js")

@@ -4,23 +4,19 @@
 # duskmere-windows-<version>.zip.
 
 set(DUSKMERE_WINDOWS_PREFIX "" CACHE PATH "The folder tools/windows/build-libraries.sh installed the libraries in")
-if(NOT EXISTS "${DUSKMERE_WINDOWS_PREFIX}/versions.txt")
+if(NOT EXISTS "${DUSKMERE_WINDOWS_PREFIX}/libraries.txt")
   message(FATAL_ERROR "DUSKMERE_WINDOWS_PREFIX names no folder of libraries built by tools/windows/build-libraries.sh")
 endif()
-if(NOT DEFINED DUSKMERE_SOURCE_DATE_EPOCH)
-  message(FATAL_ERROR "dpkg-parsechangelog (dpkg-dev) is needed to date the zip's files")
-endif()
+include(cmake/Zip.cmake)
 
 # Each library's static archive, and the MP3 decoder's import library: its DLL ships beside the program, as
-# its licence, the LGPL, allows without the game's own objects.
+# its licence, the LGPL, allows without the game's own objects. The libraries' table names them, and the
+# prefix lists them in the order they link in.
+file(STRINGS "${DUSKMERE_WINDOWS_PREFIX}/libraries.txt" windows_library_files)
 set(windows_libraries "")
-foreach(library SDL2_mixer SDL2 freeglut_static png16 z deflate)
-  find_library(windows_${library} NAMES lib${library}.a
-               PATHS "${DUSKMERE_WINDOWS_PREFIX}/lib" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-  list(APPEND windows_libraries "${windows_${library}}")
+foreach(library ${windows_library_files})
+  list(APPEND windows_libraries "${DUSKMERE_WINDOWS_PREFIX}/lib/${library}")
 endforeach()
-find_library(windows_mpg123 NAMES libmpg123.dll.a PATHS "${DUSKMERE_WINDOWS_PREFIX}/lib" NO_DEFAULT_PATH
-             NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 file(GLOB windows_mpg123_dll "${DUSKMERE_WINDOWS_PREFIX}/bin/libmpg123*.dll")
 if(NOT windows_mpg123_dll)
   message(FATAL_ERROR "no libmpg123 DLL in ${DUSKMERE_WINDOWS_PREFIX}/bin")
@@ -54,7 +50,7 @@ add_executable(duskmere WIN32
   ${DUSKMERE_GAME_SOURCES}
   ${DUSKMERE_MAIN_SOURCE}
   ${DUSKMERE_DESKTOP_SOURCES}
-  src/platform/windows/Window.cpp
+  ${DUSKMERE_WINDOWS_SOURCES}
   "${PROJECT_BINARY_DIR}/duskmere.rc"
 )
 target_include_directories(duskmere PRIVATE src "${DUSKMERE_WINDOWS_PREFIX}/include"
@@ -62,13 +58,13 @@ target_include_directories(duskmere PRIVATE src "${DUSKMERE_WINDOWS_PREFIX}/incl
 # freeglut's header links its DLL unless told the library is static; SDL's would rename main.
 target_compile_definitions(duskmere PRIVATE FREEGLUT_STATIC SDL_MAIN_HANDLED)
 # Paths of the source and build folders become ".", so two builds in two folders give the same program.
-target_compile_options(duskmere PRIVATE -O2 -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+target_compile_options(duskmere PRIVATE -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
                                         -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
 # Everything static but Windows' own DLLs and the decoder's; no symbols and no link time stamp in the program.
 # Stripped as it is linked: strip run afterwards would stamp the time again.
 target_link_options(duskmere PRIVATE -static -static-libgcc -static-libstdc++ -s -Wl,--no-insert-timestamp)
-target_link_libraries(duskmere PRIVATE ${windows_libraries} "${windows_mpg123}" opengl32 glu32 gdi32 winmm user32
-                      imm32 ole32 oleaut32 version uuid advapi32 setupapi shell32)
+target_link_libraries(duskmere PRIVATE ${windows_libraries} opengl32 glu32 gdi32 winmm user32 imm32 ole32 oleaut32
+                      version uuid advapi32 setupapi shell32)
 
 # The zip: the program, the decoder's DLL, the pictures and music, and what a player reads: how to play, the
 # game's licence and every library's notice.
@@ -77,11 +73,6 @@ file(GLOB windows_licences CONFIGURE_DEPENDS "${DUSKMERE_WINDOWS_PREFIX}/license
 list(SORT windows_pictures)
 list(SORT windows_licences)
 set(windows_zip "duskmere-windows-${DUSKMERE_VERSION}.zip")
-# Dated as the newest changelog entry, unless the builder chose a date when configuring.
-set(windows_zip_epoch ${DUSKMERE_SOURCE_DATE_EPOCH})
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
-  set(windows_zip_epoch $ENV{SOURCE_DATE_EPOCH})
-endif()
 set(windows_entries
   "duskmere.exe=$<TARGET_FILE:duskmere>"
   "${windows_mpg123_dll_name}=${windows_mpg123_dll}"
@@ -110,12 +101,9 @@ foreach(notice ${windows_runtime_notices})
   list(APPEND windows_entries "licenses/${name}.txt=${path}")
   list(APPEND windows_licences "${path}")
 endforeach()
-add_custom_command(OUTPUT ${windows_zip}
-  COMMAND /usr/bin/python3 "${PROJECT_SOURCE_DIR}/tools/windows/make_zip.py" ${windows_zip}
-          ${windows_zip_epoch} ${windows_entries}
-  DEPENDS duskmere "${PROJECT_SOURCE_DIR}/tools/windows/make_zip.py" "${PROJECT_SOURCE_DIR}/data/windows/README.txt"
-          "${PROJECT_SOURCE_DIR}/LICENSE" "${PROJECT_SOURCE_DIR}/audio/backgroundmusic.mp3" ${windows_pictures}
-          ${windows_licences} "${windows_mpg123_dll}"
-  WORKING_DIRECTORY "${PROJECT_BINARY_DIR}"
+duskmere_zip(${windows_zip} ENTRIES ${windows_entries}
+  DEPENDS duskmere "${PROJECT_SOURCE_DIR}/data/windows/README.txt" "${PROJECT_SOURCE_DIR}/LICENSE"
+          "${PROJECT_SOURCE_DIR}/audio/backgroundmusic.mp3" ${windows_pictures} ${windows_licences}
+          "${windows_mpg123_dll}"
   COMMENT "Zipping the game for Windows: ${windows_zip}")
 add_custom_target(windows_zip ALL DEPENDS ${windows_zip})

@@ -11,7 +11,7 @@ build_packages=(cmake g++ make freeglut3-dev libgl-dev libglu1-mesa-dev libpng-d
 package_packages=(dpkg-dev file)
 art_packages=(python3-numpy python3-pil fonts-ebgaramond fonts-lato lame)
 fuzz_packages=(clang libfuzzer-14-dev python3 xvfb xauth)
-web_packages=(emscripten chromium firefox-esr webkit2gtk-driver nodejs webp)
+web_packages=(emscripten chromium firefox-esr webkit2gtk-driver nodejs webp dpkg-dev)
 windows_packages=(mingw-w64 wine wine64 cmake make dpkg-dev python3 unzip lame xvfb xauth openbox wmctrl x11-utils
   xdotool icoutils)
 test_packages=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick python3-numpy python3-pil

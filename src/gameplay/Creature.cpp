@@ -4,7 +4,6 @@
 #include "gameplay/Geometry.h"
 #include "gameplay/Random.h"
 #include "gameplay/Stage.h"
-#include "platform/Pictures.h"
 #include "presentation/Picture.h"
 #include "presentation/PictureBank.h"
 
@@ -28,7 +27,7 @@ void drawWing(int list, float side, float flap)
     glTranslatef(-side * 0.5f, 0, 0);
     glScalef(flap, 1, 1);
     glTranslatef(side * 0.5f, 0, 0);
-    callPictureList(list);
+    drawPictureList(list);
     glPopMatrix();
 }
 
@@ -113,13 +112,13 @@ void Creature::draw() const
     glPushMatrix();
     glTranslatef(0, -0.2f, 0);
     glScalef(1.2f, 1.5f, 1);
-    callPictureList(pictureBank->body);
+    drawPictureList(pictureBank->body);
     glPopMatrix();
 
     glColor4f(1, 1, 1, glow);
     glPushMatrix();
     glScalef(1, 1.4f, 0);
-    callPictureList(pictureBank->light);
+    drawPictureList(pictureBank->light);
     glPopMatrix();
 
     glPopMatrix();

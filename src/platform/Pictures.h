@@ -26,8 +26,10 @@ unsigned loadPictureTexture(const char* path, DrawnSize drawn);
 // on both axes, linear.
 unsigned newPictureTexture();
 
-// A new picture list that binds texture and draws the unit square (drawTexturedUnitQuad); the names of
+// How a picture list draws its texture: the drawing the game hands the platform for every picture.
+using PictureDrawing = void (*)(unsigned texture);
+// A new picture list that draws texture with draw, as it is at the time the list is called; the names of
 // successive lists follow one another.
-int recordPictureList(unsigned texture);
+int recordPictureList(unsigned texture, PictureDrawing draw);
 // Draws a list that recordPictureList made.
 void callPictureList(int list);

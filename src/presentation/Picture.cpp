@@ -4,6 +4,7 @@
 #include "platform/Pictures.h"
 #include "presentation/Camera.h"
 #include "presentation/PictureFiles.h"
+#include "presentation/UnitQuad.h"
 
 #include <GL/gl.h>
 
@@ -24,11 +25,16 @@ DrawnSize drawnSizeOf(const char* path)
 
 } // namespace
 
+int pictureListOf(unsigned texture)
+{
+    return recordPictureList(texture, drawTexturedUnitQuad);
+}
+
 void makePictureList(int& list, int& texture, const char* path)
 {
     if (list >= 0) return;
     if (texture < 0) texture = static_cast<int>(loadPictureTexture(path, drawnSizeOf(path)));
-    list = recordPictureList(static_cast<unsigned>(texture));
+    list = pictureListOf(static_cast<unsigned>(texture));
 }
 
 void loadPictureList(int& list, const char* path)
@@ -42,8 +48,13 @@ void drawPicture(int list, const Placement& placement)
     glPushMatrix();
     glTranslatef(placement.centreX, placement.centreY, 0);
     glScalef(placement.width, placement.height, 1);
-    callPictureList(list);
+    drawPictureList(list);
     glPopMatrix();
+}
+
+void drawPictureList(int list)
+{
+    callPictureList(list);
 }
 
 void beginBlendedPictures(float alpha)

@@ -4,6 +4,7 @@
 #include "audio/MusicPlayer.h"
 #include "gameplay/Creature.h"
 #include "gameplay/Stage.h"
+#include "platform/ScreenShown.h"
 #include "platform/Threads.h"
 #include "presentation/DrawingState.h"
 #include "presentation/FrameComposition.h"
@@ -100,6 +101,11 @@ void Game::advance()
 void Game::display()
 {
     advance();
-    drawFrame(gameState);
+    const Screen screen = gameState;
+    drawFrame(screen);
     glutSwapBuffers();
+    if (screenShown != screen) {
+        screenShown = screen;
+        tellScreenShown(screenName(screen));
+    }
 }

@@ -1,7 +1,10 @@
 // Game: one-time setup, the frame clock, the update step, and the order of a frame.
 #pragma once
 
+#include "presentation/Screen.h"
+
 #include <cstdint>
+#include <optional>
 #include <thread>
 
 class Game {
@@ -27,7 +30,7 @@ public:
     void update();
     // The frame's time step: tick on every screen, then update while playing.
     void advance();
-    // One frame: advance, draw, swap.
+    // One frame: advance, draw, swap, and tell the platform when the frame shows another screen.
     void display();
     bool started() const { return started_; }
 
@@ -38,5 +41,7 @@ private:
     std::uint32_t nowMs;
     double frameSeconds_ = 0;
     bool started_ = false;
+    // The screen the latest frame showed, as the platform was told; none before the first frame.
+    std::optional<Screen> screenShown;
     std::thread musicStart;
 };

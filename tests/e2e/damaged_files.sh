@@ -49,18 +49,18 @@ for damage in "${damages[@]}"; do
         cd "$work/game" || exit 1
         if launch "${game[@]}"; then
             # shellcheck disable=SC2046 # one word a colour
-            expect_colour "$case: the title" 512 384 $(looks titlescreen.png 255,0,0)
+            expect_colour "$case: the title" 512 384 $(looks titlescreen.png "${flat_rgb[titlescreen]}")
             click 1 512 384
-            expect_colour "$case: the instructions" 512 384 0,255,0
+            expect_colour "$case: the instructions" 512 384 "${flat_rgb[instructions]}"
             click 1 512 384
-            veil=$(looks background.png 0,0,0)
+            veil=$(looks background.png "${flat_rgb[background]}")
             # shellcheck disable=SC2086
             expect_colour "$case: play under the veil" 40 40 $veil
-            wake_creature "$case: the creature wakes" '#0000ff'
+            wake_creature "$case: the creature wakes" "${flat_hex[bg1-dark]}"
             click 1 800 600 # away from the stage's light, which it must not find by chance
             click 3 512 384
             # shellcheck disable=SC2046
-            expect_colour "$case: stage 1 revealed" 5 5 $(looks bg1-full.png 0,255,255)
+            expect_colour "$case: stage 1 revealed" 5 5 $(looks bg1-full.png "${flat_rgb[bg1-full]}")
             click 1 300 300
             # shellcheck disable=SC2086
             expect_colour "$case: stage 2 begins" 5 5 $veil

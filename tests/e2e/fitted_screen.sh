@@ -33,27 +33,27 @@ inside_usable_area() {
 said_picture() { echo "window $window_w by $window_h, picture $frame_w by $frame_h at ($window_x, $window_y)"; }
 
 if launch "${game[@]}"; then
-    if wait_until "the fitted title" "$screen_deadline" fitted_picture_of '#ff0000'; then
+    if wait_until "the fitted title" "$screen_deadline" fitted_picture_of "${flat_hex[titlescreen]}"; then
         pass "the title fills the window, fitted at $fitted"
     else
-        fail "$waited_for: $(said_picture), $(pixels_of '#ff0000') title pixels"
+        fail "$waited_for: $(said_picture), $(pixels_of "${flat_hex[titlescreen]}") title pixels"
     fi
     inside_usable_area && pass "the whole picture lies inside the usable area ($(said_picture))" ||
         fail "the picture leaves the usable area $(xprop -root _NET_WORKAREA): $(said_picture)"
     title_at="$window_x $window_y"
     # Low on the title, where "click to continue" lay under the panel before.
     click 1 512 740
-    if wait_until "the instructions" "$screen_deadline" fitted_picture_of '#00ff00' &&
+    if wait_until "the instructions" "$screen_deadline" fitted_picture_of "${flat_hex[instructions]}" &&
         [[ "$window_x $window_y" == "$title_at" ]]; then
         pass "a click low on the title leads on to the instructions, drawn in the same place"
     else
         fail "the instructions: ${waited_for:-moved}; $(said_picture), title at ($title_at)"
     fi
     click 1 512 384
-    expect_colour "play starts under the veil" 40 40 0,0,0
+    expect_colour "play starts under the veil" 40 40 "${flat_rgb[background]}"
     # One press a try where the creature shows, no ring around it: a press mapped through the 1024 by 768
     # picture, not the fitted one, would land units away from where it was aimed.
-    wake_creature --single "a press on the sleeping creature where it shows wakes it" '#0000ff'
+    wake_creature --single "a press on the sleeping creature where it shows wakes it" "${flat_hex[bg1-dark]}"
 
     xdotool windowsize "$window" 640 480
     wait_until "the window to go back to $fitted" 10 fitted_window &&

@@ -40,20 +40,33 @@ pictures() {
     done <<<"$table"
 }
 
+# The test colours of the whole-playfield pictures, one each in load order, from where the C++ tests take them
+# too (support/FlatColours.inc: title red, instructions green, bg1-dark blue, ..., the veil black). The
+# scripts name each by its picture, as #rrggbb in flat_hex (flat_hex[bg1-dark] is #0000ff) and as r,g,b in
+# flat_rgb (flat_rgb[titlescreen] is 255,0,0).
+declare -A flat_hex=() flat_rgb=()
+flat_colours() {
+    local colours name covers next=0
+    colours=($(grep -o '0x[0-9a-f]\{6\}' "$source_root/tests/support/FlatColours.inc" | sed 's/^0x/#/'))
+    while read -r name covers; do
+        [[ $covers == yes ]] || continue
+        flat_hex[$name]=${colours[next]}
+        flat_rgb[$name]=$((16#${colours[next]:1:2})),$((16#${colours[next]:3:2})),$((16#${colours[next]:5:2}))
+        next=$((next + 1))
+    done < <(pictures)
+}
+flat_colours
 # Pictures of one flat colour each, in DIR/images, so a screenshot tells the screens and layers apart: the
-# whole-playfield ones take the test colours in load order (support/FlatColours.inc: title red, instructions
-# green, bg1-dark blue, ..., the veil black); the creature's body is white, to be found against the veil,
+# whole-playfield ones in their test colours; the creature's body is white, to be found against the veil,
 # and its other sprites clear. Whole-playfield pictures at the window's size: smaller ones would blend the
 # clamped border into the edges.
-flat_colours=($(grep -o '0x[0-9a-f]\{6\}' "$source_root/tests/support/FlatColours.inc" | sed 's/^0x//'))
 flat_pictures() { # DIR
     mkdir -p "$1/images"
-    local name covers next=0 table
+    local name covers table
     table=$(pictures) || return 1
     while read -r name covers; do
         if [[ $covers == yes ]]; then
-            convert -size 1024x768 "xc:#${flat_colours[next]}" "PNG24:$1/images/$name.png"
-            next=$((next + 1))
+            convert -size 1024x768 "xc:${flat_hex[$name]}" "PNG24:$1/images/$name.png"
         elif [[ $name == body ]]; then
             convert -size 64x64 xc:white "PNG32:$1/images/$name.png"
         else

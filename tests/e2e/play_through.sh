@@ -18,7 +18,7 @@ flat_pictures .
 # The game started, and its title shown.
 start_game() {
     launch "${game[@]}" || return 1
-    wait_until "the title" "$screen_deadline" colour_is 512 384 255,0,0 && return 0
+    wait_until "the title" "$screen_deadline" colour_is 512 384 "${flat_rgb[titlescreen]}" && return 0
     fail "start $starts: $waited_for"
     return 1
 }
@@ -42,40 +42,41 @@ if start_game; then
         fail "the window kept another size: $waited_for"
 
     click 3 512 384
-    expect_colour "any button leads to the instructions" 512 384 0,255,0
+    expect_colour "any button leads to the instructions" 512 384 "${flat_rgb[instructions]}"
     click 1 512 384
-    expect_colour "play starts under the veil" 40 40 0,0,0
+    expect_colour "play starts under the veil" 40 40 "${flat_rgb[background]}"
 
     # Awake, its disc opens onto the dark stage (pure blue in these pictures).
-    wake_creature "the woken creature's disc shows the dark stage" '#0000ff'
+    wake_creature "the woken creature's disc shows the dark stage" "${flat_hex[bg1-dark]}"
     # Sent away from the stage's light, so that it cannot find it by chance and start the reveal early.
     click 1 800 600
-    expect_colour "the veil covers the rest" 5 5 0,0,0
+    expect_colour "the veil covers the rest" 5 5 "${flat_rgb[background]}"
 
     # A left press straight after the right press comes long before 1.5 s of reveal: it must not move
     # on, or the next stage's veil would hide the revealed scene for good.
     click 3 512 384
     click 1 300 300
-    expect_colour "stage 1 is fully revealed, and a press during its reveal stayed on it" 5 5 0,255,255
+    expect_colour "stage 1 is fully revealed, and a press during its reveal stayed on it" 5 5 \
+        "${flat_rgb[bg1-full]}"
     click 1 300 300
-    expect_colour "stage 2 starts veiled with the creature asleep" 5 5 0,0,0
+    expect_colour "stage 2 starts veiled with the creature asleep" 5 5 "${flat_rgb[background]}"
 
     # Asleep, the creature may have drifted onto this stage's light by itself and begun its reveal. Behind
     # the veil of a sleeping creature that reveal is seen by nobody, and once it has run 1.5 s the first
     # press moves on to stage 3, whose creature the next presses then wake.
-    stage3_colours=('#ff0080' '#80ff00' '#00ff80')
+    stage3_colours=("${flat_hex[bg3-dark]}" "${flat_hex[bg3-source]}" "${flat_hex[bg3-full]}")
     wake_creature "stage 2's creature wakes onto its stage (or stage 3's, if stage 2 revealed itself)" \
-        '#8000ff' '#ff8000' '#0080ff' "${stage3_colours[@]}"
+        "${flat_hex[bg2-dark]}" "${flat_hex[bg2-source]}" "${flat_hex[bg2-full]}" "${stage3_colours[@]}"
     if disc_shows "${stage3_colours[@]}"; then
         pass "stage 2 revealed itself under its sleeping creature, and a press moved on to stage 3"
         click 3 512 384
-        expect_colour "stage 3 is fully revealed around its awake creature" 5 5 0,255,128
+        expect_colour "stage 3 is fully revealed around its awake creature" 5 5 "${flat_rgb[bg3-full]}"
         watch_veil=false
     else
         click 3 512 384
-        expect_colour "stage 2 is fully revealed" 5 5 0,128,255
+        expect_colour "stage 2 is fully revealed" 5 5 "${flat_rgb[bg2-full]}"
         click 1 512 384
-        expect_colour "stage 3 starts veiled with the creature asleep" 5 5 0,0,0
+        expect_colour "stage 3 starts veiled with the creature asleep" 5 5 "${flat_rgb[background]}"
         # Revealed while the creature sleeps, the veil must hold. Its fade would begin 0.6 s into the
         # reveal, and the game can be left only after 1.5 s, so the looks taken while pressing until the
         # game ends see it.
@@ -95,7 +96,8 @@ if start_game; then
         if $watch_veil; then
             shot
             colour=$(colour_at 5 5)
-            kill -0 "$game_pid" 2>/dev/null && [[ $colour != 0,0,0 ]] && veil_seen+=" $colour"
+            kill -0 "$game_pid" 2>/dev/null && [[ $colour != "${flat_rgb[background]}" ]] &&
+                veil_seen+=" $colour"
         fi
         click 1 "$press_x" "$press_y"
         sleep 0.5
@@ -116,9 +118,9 @@ fi
 echo "# The close box during play"
 if start_game; then
     click 1 512 384
-    expect_colour "the instructions show" 512 384 0,255,0
+    expect_colour "the instructions show" 512 384 "${flat_rgb[instructions]}"
     click 1 512 384
-    expect_colour "play starts" 40 40 0,0,0
+    expect_colour "play starts" 40 40 "${flat_rgb[background]}"
     "$send_close" "$window"
     expect_exit "the close box ends the game" 0
 fi

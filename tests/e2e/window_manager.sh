@@ -31,7 +31,7 @@ window_pixels_of() {
 # The title fills the largest 4:3 of the window in its middle, and black fills the rest: nothing else, white
 # least of all. Each screenshot finds that rectangle afresh (locate_frame).
 title_on_black() {
-    (($(pixels_of '#ff0000') == frame_w * frame_h)) &&
+    (($(pixels_of "${flat_hex[titlescreen]}") == frame_w * frame_h)) &&
         (($(window_pixels_of '#000000') == window_w * window_h - frame_w * frame_h))
 }
 maximise() { wmctrl -i -r "$window" -b "$1,maximized_vert,maximized_horz"; }
@@ -41,22 +41,23 @@ expect_title() { # what size-test
     if wait_until "$1" "$screen_deadline" eval "$2 && title_on_black"; then
         pass "$1 (window $window_w by $window_h, picture $frame_w by $frame_h at ($window_x, $window_y))"
     else
-        fail "$1: $waited_for; window $window_w by $window_h, $(pixels_of '#ff0000') title pixels of" \
-            "$frame_w by $frame_h, $(window_pixels_of '#000000') black, $(window_pixels_of '#ffffff') white"
+        fail "$1: $waited_for; window $window_w by $window_h, $(pixels_of "${flat_hex[titlescreen]}") title" \
+            "pixels of $frame_w by $frame_h, $(window_pixels_of '#000000') black," \
+            "$(window_pixels_of '#ffffff') white"
     fi
 }
 screen_w=${screen_size%x*}
 screen_h=${screen_size#*x}
 
 if launch "${game[@]}"; then
-    wait_until "the title" "$screen_deadline" colour_is 512 384 255,0,0 && pass "the title shows" ||
-        fail "$waited_for"
+    wait_until "the title" "$screen_deadline" colour_is 512 384 "${flat_rgb[titlescreen]}" &&
+        pass "the title shows" || fail "$waited_for"
     if $windows; then
         # Wine places the window by Windows' own decorations, not the manager's.
         is_size 1024 768 && pass "the window opens at 1024 by 768" || fail "the window opens at $window_w by $window_h"
     else
-        read -r decoration_left decoration_right decoration_top decoration_bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS |
-            sed 's/.*= //; s/,//g')
+        read -r decoration_left decoration_right decoration_top decoration_bottom < <(xprop -id "$window" \
+            _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
         is_size 1024 768 && ((window_left == 100 + decoration_left && window_top == 100 + decoration_top)) &&
             pass "the window opens at 1024 by 768, its decorations at (100, 100)" ||
             fail "the window opens at $window_w by $window_h at ($window_left, $window_top), decorations" \
@@ -69,23 +70,7 @@ if launch "${game[@]}"; then
         # Wine names the class after the program, and hands on the window's two Windows icons, the
         # taskbar's and the title bar's: the game's own pictures of those sizes, pixel for pixel.
         xprop -id "$window" -notype 32c _NET_WM_ICON >"$work/icons.txt"
-        /usr/bin/python3 - "$work/icons.txt" "$source_root/data/icons" <<'PY' &&
-import sys
-import numpy as np
-from PIL import Image
-values = [int(v) for v in open(sys.argv[1]).read().split("=", 1)[1].replace(",", " ").split()]
-sizes = []
-while values:
-    width, height, pixels = values[0], values[1], np.array(values[2:2 + values[0] * values[1]], np.uint64)
-    del values[:2 + width * height]
-    argb = np.stack([pixels >> 16, pixels >> 8, pixels, pixels >> 24], axis=1) & 255
-    picture = np.asarray(Image.open(f"{sys.argv[2]}/duskmere-{width}.png").convert("RGBA"), np.uint64)
-    if width != height or not np.array_equal(argb.reshape(height, width, 4), picture):
-        sys.exit(f"the {width} by {height} icon is not duskmere-{width}.png")
-    sizes.append(width)
-if sorted(sizes) != [16, 32]:
-    sys.exit(f"icons of {sizes} pixels")
-PY
+        /usr/bin/python3 "$source_root/tests/e2e/wine_icons.py" "$work/icons.txt" "$source_root/data/icons" &&
             pass "icons: $icons, the game's own" || fail "icons: ${icons:-none}"
     else
         class=$(xprop -id "$window" WM_CLASS)
@@ -115,13 +100,13 @@ PY
     maximise add
     expect_title "maximised again" '! is_size 1024 768'
     click 1 512 384
-    expect_colour "a press in the frame leads to the instructions" 512 384 0,255,0
+    expect_colour "a press in the frame leads to the instructions" 512 384 "${flat_rgb[instructions]}"
     click 1 512 384
-    expect_colour "play starts under the veil" 40 40 0,0,0
+    expect_colour "play starts under the veil" 40 40 "${flat_rgb[background]}"
     # One press a try where the creature shows, no ring of presses around it: with the pointer mapped as if
     # the picture lay at the window's corner, or at 1024 by 768, the press would land far outside the
     # 10 units that wake it.
-    wake_creature --single "a press on the sleeping creature where it shows wakes it" '#0000ff'
+    wake_creature --single "a press on the sleeping creature where it shows wakes it" "${flat_hex[bg1-dark]}"
     escape
     expect_exit "Escape ends the game" 0
 fi

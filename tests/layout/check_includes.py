@@ -4,7 +4,10 @@
 - shared code reaches a platform only through the headers in src/platform/: nothing outside a platform's
   folders includes from them. The desktop's folder, desktop/, holds what Linux and Windows both compile;
   linux/ and windows/ may include from it, never from each other; web/ includes from no other platform;
-- nothing in src/presentation/ or src/gameplay/ includes src/shell/.
+- nothing in src/presentation/ or src/gameplay/ includes src/shell/;
+- the layers run one way: src/platform/ includes nothing of src/ outside it (the shared code hands a platform
+  what it needs, as a picture list's drawing), and gameplay draws its pictures through presentation, never
+  through src/platform/Pictures.h.
 Prints each breach and exits 1 if there is any. Usage: check_includes.py [SOURCE-ROOT]
 """
 import os
@@ -59,6 +62,12 @@ def main():
                 graph.setdefault(unit(name), set()).add(unit(included))
             if included.startswith(("shell/",)) and name.startswith(("presentation/", "gameplay/")):
                 breaches.append(f"{path} includes {included}: presentation and gameplay never reach the shell")
+            if name.startswith("platform/") and not included.startswith("platform/"):
+                breaches.append(f"{path} includes {included}: a platform reaches nothing of src/ outside "
+                                "src/platform/; the shared code hands it what it needs")
+            if name.startswith("gameplay/") and included == "platform/Pictures.h":
+                breaches.append(f"{path} includes {included}: gameplay draws pictures through "
+                                "presentation/Picture.h")
     for folder in ("src", "tests", "bench"):
         for path in code_files(folder):
             for included in includes(path):

@@ -5,7 +5,7 @@
 // is for something seen, with a deadline that names what it waited for.
 import fs from 'node:fs';
 import path from 'node:path';
-import { decodePng, findCreature, wakeCreature } from './lib.mjs';
+import { decodePng, findCreature, flat, wakeCreature } from './lib.mjs';
 
 export const screenDeadline = 30;
 
@@ -220,7 +220,7 @@ export class GamePage {
     await this.open(address, viewport);
     if (!(await this.expectFirstFrame('the game shows its first frame'))) return null;
     await this.watchPictures();
-    return this.expectColour('the title shows', 512, 384, '#ff0000');
+    return this.expectColour('the title shows', 512, 384, flat.titlescreen);
   }
 
   // Whether the game shows its first frame within the deadline.
@@ -264,15 +264,12 @@ export class GamePage {
     await this.holdsWithin(screenDeadline, shown => Module.ended === true || Module.framesShown > shown, shown);
   }
 
-  // Keeps the pictures the game's latest frame shows, as the game tells the page, for revealedOrPast and
-  // reached.
+  // Keeps the pictures the game's latest frame shows, as the game tells them, for revealedOrPast and reached.
   watchPictures() {
     return this.evaluate(() => {
       window.shownPictures = [];
-      const tell = Module.picturesShown;
       Module.picturesShown = paths => {
         shownPictures = paths;
-        tell(paths);
       };
     });
   }

@@ -1,7 +1,7 @@
 // Shared by the browser tests and the benchmark: a static server for a folder that can also fail as a host
 // or a connection does, Debian's headless Chromium through puppeteer-core, the page's console held to
-// silence, PNG screenshots read as pixels, the tally of what passed, and the creature woken by the scripts'
-// one helper.
+// silence, PNG screenshots read as pixels, the tally of what passed, the test pictures' flat colours, and the
+// creature woken by the scripts' one helper.
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -227,7 +227,23 @@ export function tally() {
 // A step of a play-through that failed or ran over: its message says which, and is all there is to say.
 class StepFailure extends Error {}
 
-const creatureHelper = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../tools/creature.py');
+const sourceRoot = path.join(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const creatureHelper = path.join(sourceRoot, 'tools/creature.py');
+
+// The test colours of the whole-playfield pictures, which e2e/lib.sh paints the site's pictures in, by picture
+// ('titlescreen', 'bg1-dark', ...) as '#rrggbb': support/FlatColours.inc's, one each in the load order of the
+// game's table, as its one reader outside C++ gives it (tools/picture_table.py).
+export const flat = (() => {
+  const colours = fs.readFileSync(path.join(sourceRoot, 'tests/support/FlatColours.inc'), 'utf8')
+    .match(/0x[0-9a-f]{6}/g).map(hex => `#${hex.slice(2)}`);
+  const rows = execFileSync('/usr/bin/python3', [path.join(sourceRoot, 'tools/picture_table.py')]).toString()
+    .trim().split('\n').map(row => row.split(' '));
+  // "list path role covers": the picture's file name without its folder and extension, where it covers.
+  const covering = rows.filter(row => row[3] === 'yes').map(row => path.basename(row[1], '.png'));
+  return Object.fromEntries(covering.map((name, index) => [name, colours[index]]));
+})();
+// Stage number's colours, which its light disc opens onto: its dark, source and full pictures'.
+export const stageColours = number => ['dark', 'source', 'full'].map(kind => flat[`bg${number}-${kind}`]);
 
 // Where the creature shows over the black veil in a screenshot of the game's frame, at any scale, as {x, y}
 // in the frame's pixels, by the helper that every script uses (tools/creature.py).

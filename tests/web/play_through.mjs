@@ -12,7 +12,7 @@
 // Usage: node play_through.mjs ENGINE SITE-DIR OUT-DIR [DAMAGED-SITE-DIR]   (ENGINE: chromium, firefox or
 // webkit; the damaged site for the checks Chromium alone runs)
 import path from 'node:path';
-import { serve, launchChromium, watchConsole, tally } from './lib.mjs';
+import { serve, launchChromium, watchConsole, tally, flat, stageColours } from './lib.mjs';
 import { launch } from './drivers.mjs';
 import { GamePage, screenDeadline, brightest, colourAt, hex, same } from './game_page.mjs';
 
@@ -159,7 +159,7 @@ async function wholeGame() {
   const soundDevice = await step('the first press leads to the instructions and starts the music', 90, async () => {
     const soundDeviceFound = await watchForSoundDevice();
     await game.press('right', 512, 384);
-    await game.expectColour('any button leads to the instructions', 512, 384, '#00ff00');
+    await game.expectColour('any button leads to the instructions', 512, 384, flat.instructions);
     const device = await soundDeviceFound();
     if (device) {
       const music = await game.holdsWithin(screenDeadline,
@@ -180,27 +180,28 @@ async function wholeGame() {
   await step('the speaker button and M mute and unmute', 60, () => muteAndUnmute(soundDevice));
   await step('play starts under the veil', 60, async () => {
     await game.press('left', 512, 384);
-    await game.expectColour('play starts under the veil', 40, 40, '#000000');
+    await game.expectColour('play starts under the veil', 40, 40, flat.background);
   });
   await step('a held arrow key', 60, heldKeyStepsOnce);
 
   // Sent down and to the right, away from the stage's light up on the left, so that it cannot find it by
   // chance and start the reveal before the right press.
   await step("stage 1's creature wakes", 150, () =>
-    game.wakeCreature("the woken creature's disc shows the dark stage", ['#0000ff'], { x: 800, y: 600 }));
+    game.wakeCreature("the woken creature's disc shows the dark stage", [flat['bg1-dark']], { x: 800, y: 600 }));
   await step('stage 1 is revealed', 90, async () => {
-    await game.expectColour('the veil covers the rest', 5, 5, '#000000');
+    await game.expectColour('the veil covers the rest', 5, 5, flat.background);
     await game.press('right', 512, 384);
-    await game.expectColour('a right press reveals stage 1', 5, 5, '#00ffff');
+    await game.expectColour('a right press reveals stage 1', 5, 5, flat['bg1-full']);
     await game.shot('web-revealed.png');
     await game.press('left', 300, 300);
   });
   // Stages 2 and 3, each woken and revealed by a right press. Asleep, a creature may drift onto its stage's
   // light by itself and start the reveal, unseen behind the veil; such a stage is left as the game lets it,
   // and a press once the reveal has run 1.5 s moves on.
-  for (const [number, colours] of [[2, ['#8000ff', '#ff8000', '#0080ff']], [3, ['#ff0080', '#80ff00', '#00ff80']]]) {
+  for (const number of [2, 3]) {
+    const colours = stageColours(number);
     const woke = await step(`stage ${number}'s creature wakes`, 180, async () => {
-      await game.expectColour(`stage ${number} starts veiled with the creature asleep`, 5, 5, '#000000');
+      await game.expectColour(`stage ${number} starts veiled with the creature asleep`, 5, 5, flat.background);
       return game.wakeCreature(`stage ${number}'s creature wakes onto its stage`, colours, null,
                                () => game.revealedOrPast(number));
     });
@@ -225,7 +226,7 @@ async function wholeGame() {
   console.log('# Play again, then Escape');
   await step('play again, then Escape', 90, async () => {
     await game.playAgain('playing again, from the notice at the end, loads the game anew');
-    await game.expectColour('playing again shows the title', 512, 384, '#ff0000');
+    await game.expectColour('playing again shows the title', 512, 384, flat.titlescreen);
     // Listening after the toolkit's own listener, the page sees whether the game ended inside the key press.
     await game.evaluate(() => {
       window.addEventListener('keydown', event => {
@@ -246,15 +247,15 @@ async function smallerWindow() {
   console.log('# A smaller window');
   await game.startGame(address, { width: 640, height: 400 });
   await game.press('left', 512, 384);
-  await game.expectColour('the instructions show', 512, 384, '#00ff00');
+  await game.expectColour('the instructions show', 512, 384, flat.instructions);
   await game.press('left', 512, 384);
-  await game.expectColour('play starts', 40, 40, '#000000');
-  if (await game.wakeCreature('the creature wakes where it is seen', ['#0000ff'])) {
+  await game.expectColour('play starts', 40, 40, flat.background);
+  if (await game.wakeCreature('the creature wakes where it is seen', [flat['bg1-dark']])) {
     // Sent to a point, its disc comes to lie around that point on screen; presses taken in the page's pixels
     // would have sent it 45 units away.
     const to = { x: 850, y: 600 };
     await game.press('left', to.x, to.y);
-    await game.expectDiscAround('a press sends the creature where the pointer is seen', to, '#0000ff');
+    await game.expectDiscAround('a press sends the creature where the pointer is seen', to, flat['bg1-dark']);
   }
   await game.expectQuiet('in a smaller window');
 
@@ -293,8 +294,8 @@ async function damagedFiles() {
   await game.press('left', 512, 384);
   await game.expectColour('the missing instructions draw white', 512, 384, '#ffffff');
   await game.press('left', 512, 384);
-  await game.expectColour('play starts under the veil', 40, 40, '#000000');
-  await game.wakeCreature('the game plays on', ['#0000ff']);
+  await game.expectColour('play starts under the veil', 40, 40, flat.background);
+  await game.wakeCreature('the game plays on', [flat['bg1-dark']]);
   check(await game.page.evaluate(() => !Module.music), 'no music, and nothing waits for it', 'music was set up');
   await game.expectQuiet('over damaged and missing files');
   await game.close();
@@ -313,7 +314,7 @@ async function latePictures() {
   }));
   const page = game.page;
   await page.waitForFunction(() => window.Module && Module.framesShown > 0, { timeout: screenDeadline * 1000 });
-  await game.expectColour('the title shows with the other pictures still to come', 512, 384, '#ff0000');
+  await game.expectColour('the title shows with the other pictures still to come', 512, 384, flat.titlescreen);
   await game.press('left', 512, 384);
   const from = await game.framesShown();
   await page.waitForFunction(from => Module.framesShown > from + 10, { timeout: screenDeadline * 1000 }, from);
@@ -324,10 +325,10 @@ async function latePictures() {
         'instructions still being decoded are left out: the splash background shows',
         `state ${waiting}, colour ${meanwhile} at (512, 384)`);
   await page.evaluate(() => window.releasePictures());
-  await game.expectColour('the instructions show once decoded', 512, 384, '#00ff00');
+  await game.expectColour('the instructions show once decoded', 512, 384, flat.instructions);
   await game.press('left', 512, 384);
-  await game.expectColour('play starts under the veil', 40, 40, '#000000');
-  await game.wakeCreature("the creature's disc shows the dark stage", ['#0000ff']);
+  await game.expectColour('play starts under the veil', 40, 40, flat.background);
+  await game.wakeCreature("the creature's disc shows the dark stage", [flat['bg1-dark']]);
   await game.expectQuiet('with pictures decoded late');
   await game.close();
 }

@@ -25,17 +25,20 @@ site damaged-site "$work/packed-damaged-images@/images"
 echo "# The desktop game's frames"
 window_frame() { convert "$work/shot.png" -crop "1024x768+$window_x+$window_y" +repage "$work/$1"; }
 export SDL_AUDIODRIVER=dummy
-if launch "$game" && wait_until "the desktop title" "$screen_deadline" colour_is 512 384 255,0,0; then
+if launch "$game" &&
+    wait_until "the desktop title" "$screen_deadline" colour_is 512 384 "${flat_rgb[titlescreen]}"; then
     pass "the desktop title"
     window_frame desktop-title.png
     click 1 512 384
-    expect_colour "the desktop instructions" 512 384 0,255,0 && window_frame desktop-instructions.png
+    expect_colour "the desktop instructions" 512 384 "${flat_rgb[instructions]}" &&
+        window_frame desktop-instructions.png
     click 1 512 384
-    expect_colour "desktop play" 40 40 0,0,0
-    wake_creature "the desktop creature wakes" '#0000ff'
+    expect_colour "desktop play" 40 40 "${flat_rgb[background]}"
+    wake_creature "the desktop creature wakes" "${flat_hex[bg1-dark]}"
     click 1 800 600
     click 3 512 384
-    expect_colour "the desktop's stage 1 revealed" 5 5 0,255,255 && window_frame desktop-revealed.png
+    expect_colour "the desktop's stage 1 revealed" 5 5 "${flat_rgb[bg1-full]}" &&
+        window_frame desktop-revealed.png
     escape
     expect_exit "the desktop game ends" 0
 else

@@ -7,7 +7,7 @@
 // "Play again" that draws the title anew.
 // Usage: node sound_and_loading.mjs SITE-DIR OUT-DIR
 import path from 'node:path';
-import { serve, tally } from './lib.mjs';
+import { serve, tally, flat } from './lib.mjs';
 import { launch } from './drivers.mjs';
 import { GamePage, desktop, screenDeadline } from './game_page.mjs';
 import { keyPress, recordPresses } from './page_and_game.mjs';
@@ -181,7 +181,7 @@ async function loading() {
     served.failing.delete('duskmere.data');
     await game.page.click('#again');
     if (await game.expectFirstFrame('once the file is back, "Try again" starts the game'))
-      await game.expectColour('and its title shows', 512, 384, '#ff0000');
+      await game.expectColour('and its title shows', 512, 384, flat.titlescreen);
     check(await game.page.evaluate(() => document.getElementById('notice').hidden), 'and the notice is gone',
           'it stays over the game');
     await game.expectQuiet('once the file is back');
@@ -231,7 +231,7 @@ async function lostDrawing() {
           `${JSON.stringify(notice)}; ${await game.loadingState()}`);
     await game.expectQuiet(`with the drawing lost ${loss.when}`);
     if (offered && (await game.playAgain('"Play again" loads the game anew'))) {
-      await game.expectColour('and it draws the title', 512, 384, '#ff0000');
+      await game.expectColour('and it draws the title', 512, 384, flat.titlescreen);
       check(await game.evaluate(() => document.getElementById('notice').hidden), 'with no notice over it',
             'the notice stays over the game');
       await game.expectQuiet('once the game drew again');

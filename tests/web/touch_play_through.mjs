@@ -8,7 +8,7 @@
 // phone-*-instructions.png.
 // Usage: node touch_play_through.mjs SITE-DIR OUT-DIR
 import path from 'node:path';
-import { serve, tally, decodePng } from './lib.mjs';
+import { serve, tally, decodePng, flat, stageColours } from './lib.mjs';
 import { launch } from './drivers.mjs';
 import { GamePage, phonePortrait, phoneLandscape, screenDeadline, brightest } from './game_page.mjs';
 import { glut, titleLine, click, keyPress, recordPresses } from './page_and_game.mjs';
@@ -64,15 +64,17 @@ async function drag(from, to) {
   await game.page.touchscreen.touchEnd();
 }
 
-// A finger held still until the page has made the right press, then lifted; the ring fills around it meanwhile.
+// A finger held still until the page has made the right press, then lifted; the ring fills around it meanwhile,
+// in the half second a hold takes.
 async function holdStill(at) {
   const point = await game.toPage(at.x, at.y);
   await game.page.touchscreen.touchStart(point.x, point.y);
   const ring = await game.page.evaluate(() => {
     const r = document.getElementById('hold').getBoundingClientRect();
-    return { state: document.getElementById('hold').className, x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    return { state: document.getElementById('hold').className, x: r.left + r.width / 2, y: r.top + r.height / 2,
+             fills: getComputedStyle(document.querySelector('#hold .arc')).animationDuration };
   });
-  check(ring.state === 'filling' && Math.hypot(ring.x - point.x, ring.y - point.y) < 1,
+  check(ring.state === 'filling' && Math.hypot(ring.x - point.x, ring.y - point.y) < 1 && ring.fills === '0.5s',
         'a ring fills around the held finger', JSON.stringify(ring));
   await game.holdsWithin(screenDeadline, () => presses.length >= 2);
   await game.page.touchscreen.touchEnd();
@@ -109,9 +111,9 @@ async function doubleTaps() {
 // Each stage: its pictures' colours (dark, source, full), which the light disc opens onto, and where it hides
 // its light, in game pixels (the game's table of source points, in playfield units, mapped to the window).
 const stages = [
-  { colours: ['#0000ff', '#ffff00', '#00ffff'], light: { x: 365, y: 117 } },
-  { colours: ['#8000ff', '#ff8000', '#0080ff'], light: { x: 567, y: 205 } },
-  { colours: ['#ff0080', '#80ff00', '#00ff80'], light: { x: 638, y: 547 } }
+  { colours: stageColours(1), light: { x: 365, y: 117 } },
+  { colours: stageColours(2), light: { x: 567, y: 205 } },
+  { colours: stageColours(3), light: { x: 638, y: 547 } }
 ];
 
 // How close the segment from a to b comes to point p.
@@ -142,7 +144,7 @@ async function playStage(phone, number, stage, reveal) {
     return true;
   };
   await step(named('"Brighter" brightens the sleeping creature'), 90, async () => {
-    await game.expectColour(`stage ${number} starts under the veil`, 5, 5, '#000000');
+    await game.expectColour(`stage ${number} starts under the veil`, 5, 5, flat.background);
     await game.nextFrame();
     const before = brightest(await game.shot());
     for (let i = 0; i < 4; ++i) await expectPresses(`a tap of Brighter is one press of Up (${i + 1})`, () => tapButton('Brighter'), up);
@@ -261,7 +263,7 @@ async function phone(name, viewport) {
   });
   await step(named('a tap on the instructions starts play'), 60, async () => {
     await expectPresses('a tap on the instructions is one left press', () => game.tap(512, 384), left);
-    await game.expectColour('play starts', 40, 40, '#000000');
+    await game.expectColour('play starts', 40, 40, flat.background);
     check(await page.evaluate(() => document.getElementById('touch-help').hidden), 'the words for touch leave with the instructions',
           'they stay over play');
   });

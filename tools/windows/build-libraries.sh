@@ -5,15 +5,17 @@
 #
 # Prints the prefix as the last line of stdout (progress goes to stderr) and points PREFIX_PARENT/current at it:
 #   prefix=$(tools/windows/build-libraries.sh ~/.cache/duskmere-windows | tail -1)
-# The prefix is PREFIX_PARENT/v<hash of the source packages' versions>-r<hash of this script and
-# toolchain-mingw64.cmake>, the versions being those Debian's archive offers (its source index is refreshed at
-# most once a day). A complete prefix (its .complete stamp is written last) is reused without fetching or building
-# anything; a new point release or a changed recipe gives a new key, so stale libraries are never reused; old
-# prefixes stay until removed by hand. The prefix holds:
+# The prefix is PREFIX_PARENT/v<hash of the source packages' versions>-r<hash of the recipe: this script and
+# toolchain-mingw64.cmake, their comments left out>, the versions being those Debian's archive offers (its
+# source index is refreshed at most once a day). A complete prefix (its .complete stamp is written last) is
+# reused without fetching or building anything; a new point release or a changed recipe gives a new key, so
+# stale libraries are never reused; old prefixes stay until removed by hand. The prefix holds:
 #   include/, lib/        static zlib, libdeflate, libpng, freeglut, SDL2, SDL2main, SDL2_mixer, and libmpg123's
 #                         import library (libmpg123.dll.a: with -static, link it as -l:libmpg123.dll.a)
 #   bin/libmpg123-0.dll   the MP3 decoder, LGPL-2.1, shipped beside the program; it imports only Windows' DLLs
+#                         (system-dlls.txt)
 #   licenses/<name>.txt   each library's licence, to ship with the program
+#   libraries.txt         the library files in lib/ the game links with, in the order it links them
 #   versions.txt          the source packages and versions used
 #
 # Sources come only from Debian's archive, through `apt-get source` with a source list private to
@@ -31,7 +33,26 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 toolchain=$here/toolchain-mingw64.cmake
 jobs=$(nproc)
 host=x86_64-w64-mingw32
-packages=(zlib libdeflate libpng1.6 freeglut mpg123 libsdl2 libsdl2-mixer)
+
+# The libraries, one a row, in the order they are built (each after those it links with), which reversed is
+# the order the game links them in: the name its licence ships under (licenses/NAME.txt), its Debian source
+# package, the function below that builds and installs it, the file in lib/ the game links, and its licence
+# in the source.
+libraries=(
+    # name     package        build             links                 licence
+    "zlib       zlib           build_zlib        libz.a                LICENSE"
+    "libdeflate libdeflate     build_libdeflate  libdeflate.a          COPYING"
+    "libpng     libpng1.6      build_libpng      libpng16.a            LICENSE"
+    "freeglut   freeglut       build_freeglut    libfreeglut_static.a  COPYING"
+    "mpg123     mpg123         build_mpg123      libmpg123.dll.a       COPYING"
+    "SDL2       libsdl2        build_sdl2        libSDL2.a             LICENSE.txt"
+    "SDL2_mixer libsdl2-mixer  build_sdl2_mixer  libSDL2_mixer.a       LICENSE.txt"
+)
+packages=()
+for row in "${libraries[@]}"; do
+    read -r _ package _ <<<"$row"
+    packages+=("$package")
+done
 
 say() { echo "build-libraries: $*" >&2; }
 
@@ -75,7 +96,9 @@ if [[ ${#dscs[@]} -ne ${#packages[@]} ]]; then
     exit 1
 fi
 versions=$(printf '%s\n' "${dscs[@]%.dsc}" | sed 's/_/ /')
-key=v$(printf '%s\n' "$versions" | sha256sum | cut -c1-12)-r$(cat "$toolchain" "${BASH_SOURCE[0]}" | sha256sum | cut -c1-12)
+# The recipe is what builds: the table, the steps and the toolchain file, without their comments.
+recipe=$(grep -hvE '^[[:space:]]*(#|$)' "${BASH_SOURCE[0]}" "$toolchain" | sha256sum | cut -c1-12)
+key=v$(printf '%s\n' "$versions" | sha256sum | cut -c1-12)-r$recipe
 prefix=$parent/$key
 
 finish() {
@@ -162,64 +185,83 @@ cmake_library() {
         -DCMAKE_C_FLAGS_RELEASE="$common_flags -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="$common_flags -DNDEBUG" "$@"
 }
 
+# Each library's build, named in the table: SOURCE-DIR is its unpacked source.
+
 # zlib: only its static library; Debian's source has no win32 makefile.
-cmake_library zlib "${source_dir[zlib]}"
-step zlib 600 cmake --build "$work/build/zlib" --target zlibstatic -j "$jobs"
-cp "$work/build/zlib/libzlibstatic.a" "$prefix/lib/libz.a"
-cp "$work/build/zlib/zconf.h" "${source_dir[zlib]}/zlib.h" "$prefix/include/"
+build_zlib() {
+    cmake_library zlib "$1"
+    step zlib 600 cmake --build "$work/build/zlib" --target zlibstatic -j "$jobs"
+    cp "$work/build/zlib/libzlibstatic.a" "$prefix/lib/libz.a"
+    cp "$work/build/zlib/zconf.h" "$1/zlib.h" "$prefix/include/"
+}
 
 # libdeflate 1.14 builds with its own Makefile.
-say "building libdeflate ($((SECONDS - started)) s so far)"
-step libdeflate 600 make -C "${source_dir[libdeflate]}" -j "$jobs" CC="$host-gcc-posix" AR="$host-ar" \
-    CFLAGS="$common_flags" libdeflatestatic.lib
-cp "${source_dir[libdeflate]}/libdeflatestatic.lib" "$prefix/lib/libdeflate.a"
-cp "${source_dir[libdeflate]}/libdeflate.h" "$prefix/include/"
+build_libdeflate() {
+    say "building libdeflate ($((SECONDS - started)) s so far)"
+    step libdeflate 600 make -C "$1" -j "$jobs" CC="$host-gcc-posix" AR="$host-ar" CFLAGS="$common_flags" \
+        libdeflatestatic.lib
+    cp "$1/libdeflatestatic.lib" "$prefix/lib/libdeflate.a"
+    cp "$1/libdeflate.h" "$prefix/include/"
+}
 
-cmake_library libpng "${source_dir[libpng1.6]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
-    -DPNG_EXECUTABLES=OFF -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a"
-step libpng 600 cmake --build "$work/build/libpng" --target install -j "$jobs"
+build_libpng() {
+    cmake_library libpng "$1" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+        -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a"
+    step libpng 600 cmake --build "$work/build/libpng" --target install -j "$jobs"
+}
 
-cmake_library freeglut "${source_dir[freeglut]}" -DFREEGLUT_BUILD_SHARED_LIBS=OFF -DFREEGLUT_BUILD_STATIC_LIBS=ON \
-    -DFREEGLUT_BUILD_DEMOS=OFF -DFREEGLUT_GLES=OFF
-step freeglut 600 cmake --build "$work/build/freeglut" --target install -j "$jobs"
+build_freeglut() {
+    cmake_library freeglut "$1" -DFREEGLUT_BUILD_SHARED_LIBS=OFF -DFREEGLUT_BUILD_STATIC_LIBS=ON \
+        -DFREEGLUT_BUILD_DEMOS=OFF -DFREEGLUT_GLES=OFF
+    step freeglut 600 cmake --build "$work/build/freeglut" --target install -j "$jobs"
+}
 
 # mpg123 is a DLL of its own (LGPL-2.1), with libgcc linked in so that it needs only Windows' DLLs, stripped
 # while linking (strip afterwards would stamp the time into it), and named
 # libmpg123-0.dll after its ABI version, as mpg123's own Windows builds are. It is built with large-file
 # support (its CMake port does not build without it for mingw), so it exports mpg123_seek_64 and the like.
-echo 'set(CMAKE_SHARED_LIBRARY_SUFFIX "-0.dll")' >"$work/dll-abi-suffix.cmake"
-cmake_library mpg123 "${source_dir[mpg123]}/ports/cmake" -DBUILD_SHARED_LIBS=ON -DBUILD_PROGRAMS=OFF \
-    -DBUILD_LIBOUT123=OFF -DCMAKE_PROJECT_INCLUDE="$work/dll-abi-suffix.cmake" \
-    -DCMAKE_SHARED_LINKER_FLAGS="-static-libgcc -s -Wl,--no-insert-timestamp"
-step mpg123 600 cmake --build "$work/build/mpg123" --target install -j "$jobs"
+build_mpg123() {
+    echo 'set(CMAKE_SHARED_LIBRARY_SUFFIX "-0.dll")' >"$work/dll-abi-suffix.cmake"
+    cmake_library mpg123 "$1/ports/cmake" -DBUILD_SHARED_LIBS=ON -DBUILD_PROGRAMS=OFF -DBUILD_LIBOUT123=OFF \
+        -DCMAKE_PROJECT_INCLUDE="$work/dll-abi-suffix.cmake" \
+        -DCMAKE_SHARED_LINKER_FLAGS="-static-libgcc -s -Wl,--no-insert-timestamp"
+    step mpg123 600 cmake --build "$work/build/mpg123" --target install -j "$jobs"
+}
 
 # SDL2, static; the game uses its audio only, but the video subsystem stays: without it the link fails.
-cmake_library sdl2 "${source_dir[libsdl2]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF \
-    -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_RENDER=OFF
-step sdl2 1800 cmake --build "$work/build/sdl2" --target install -j "$jobs"
+build_sdl2() {
+    cmake_library sdl2 "$1" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF -DSDL_JOYSTICK=OFF \
+        -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_RENDER=OFF
+    step sdl2 1800 cmake --build "$work/build/sdl2" --target install -j "$jobs"
+}
 
 # SDL2_mixer, static, MP3 through libmpg123 linked against its import library (not loaded by name at run time):
 # its built-in decoder leaves a gap at each loop point. WAV stays; the other formats would need more libraries.
 # A 64-bit off_t makes mpg123.h name the _64 functions the DLL exports, with the offsets they take.
-cmake_library sdl2-mixer "${source_dir[libsdl2-mixer]}" -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_SAMPLES=OFF \
-    -DCMAKE_C_FLAGS=-D_FILE_OFFSET_BITS=64 \
-    -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF \
-    -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS= -DSDL2MIXER_WAVE=ON \
-    -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=OFF -DSDL2MIXER_MP3_MPG123=ON -DSDL2MIXER_MP3_MPG123_SHARED=OFF
-step sdl2-mixer 600 cmake --build "$work/build/sdl2-mixer" --target install -j "$jobs"
+build_sdl2_mixer() {
+    cmake_library sdl2-mixer "$1" -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_SAMPLES=OFF \
+        -DCMAKE_C_FLAGS=-D_FILE_OFFSET_BITS=64 \
+        -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF \
+        -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS= -DSDL2MIXER_WAVE=ON \
+        -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=OFF -DSDL2MIXER_MP3_MPG123=ON -DSDL2MIXER_MP3_MPG123_SHARED=OFF
+    step sdl2-mixer 600 cmake --build "$work/build/sdl2-mixer" --target install -j "$jobs"
+}
 
-# --- Notices, versions, checks, stamp ---
-cp "${source_dir[zlib]}/LICENSE" "$prefix/licenses/zlib.txt"
-cp "${source_dir[libdeflate]}/COPYING" "$prefix/licenses/libdeflate.txt"
-cp "${source_dir[libpng1.6]}/LICENSE" "$prefix/licenses/libpng.txt"
-cp "${source_dir[freeglut]}/COPYING" "$prefix/licenses/freeglut.txt"
-cp "${source_dir[mpg123]}/COPYING" "$prefix/licenses/mpg123.txt"
-cp "${source_dir[libsdl2]}/LICENSE.txt" "$prefix/licenses/SDL2.txt"
-cp "${source_dir[libsdl2-mixer]}/LICENSE.txt" "$prefix/licenses/SDL2_mixer.txt"
+# --- Build, in the table's order, each with its licence; then the link order, the versions, checks, stamp ---
+links=()
+for row in "${libraries[@]}"; do
+    read -r name package build library licence <<<"$row"
+    "$build" "${source_dir[$package]}"
+    [[ -f $prefix/lib/$library ]] || { say "$build installed no lib/$library"; exit 1; }
+    cp "${source_dir[$package]}/$licence" "$prefix/licenses/$name.txt"
+    links=("$library" "${links[@]}")
+done
+printf '%s\n' "${links[@]}" >"$prefix/libraries.txt"
 printf '%s\n' "$versions" >"$prefix/versions.txt"
 
 dll=$prefix/bin/libmpg123-0.dll
-foreign=$("$host-objdump" -p "$dll" | sed -n 's/^\s*DLL Name: //p' | grep -viE '^(kernel32|msvcrt|user32|advapi32|shlwapi)\.dll$' || true)
+foreign=$("$host-objdump" -p "$dll" | sed -n 's/^\s*DLL Name: //p' |
+    grep -vixF -f <(grep -v '^#' "$here/system-dlls.txt") || true)
 if [[ -n $foreign ]]; then
     say "$dll imports DLLs that Windows lacks: $foreign"
     exit 1

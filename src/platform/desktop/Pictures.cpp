@@ -4,7 +4,6 @@
 
 #include "platform/desktop/PictureDecoder.h"
 #include "platform/desktop/PngTexture.h"
-#include "presentation/UnitQuad.h"
 
 #include <GL/gl.h>
 
@@ -57,12 +56,12 @@ unsigned newPictureTexture()
     return texture;
 }
 
-int recordPictureList(unsigned texture)
+int recordPictureList(unsigned texture, PictureDrawing draw)
 {
     const int list = static_cast<int>(glGenLists(1));
     glNewList(list, GL_COMPILE);
     glNormal3f(0, 0, 1);
-    drawTexturedUnitQuad(texture);
+    draw(texture);
     glEndList();
     return list;
 }

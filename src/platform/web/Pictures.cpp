@@ -2,7 +2,7 @@
 // as texture names (WebGL has no display lists), and the page told which pictures each frame shows.
 #include "platform/Pictures.h"
 
-#include "presentation/UnitQuad.h"
+#include "platform/web/AfterFrame.h"
 
 #include <GL/gl.h>
 
@@ -13,8 +13,9 @@
 
 namespace {
 
-// The texture of list n is textures[n - 1]: names start at 1, as OpenGL's do, and follow one another.
+// List n draws textures[n - 1] with drawings[n - 1]: names start at 1, as OpenGL's do, and follow one another.
 std::vector<unsigned> textures;
+std::vector<PictureDrawing> drawings;
 // The picture each texture was loaded from, as the game names it.
 std::map<unsigned, std::string> picturePaths;
 // The lists drawn since the last frame was shown, and those that frame drew.
@@ -44,7 +45,7 @@ unsigned blankTexture()
 
 // Pictures come in while the game runs (pictures.js): the first before the game starts, the others one after
 // another behind it. A texture is filled from its picture only when it is first drawn, or in a frame after
-// the first once its picture is in (duskmereAfterFrame), so that no one frame uploads them all.
+// the first once its picture is in (afterFrameShown), so that no one frame uploads them all.
 enum PictureState { neverDecoded = 0, decoding = 1, decoded = 2 };
 
 // path as the game names it.
@@ -118,8 +119,8 @@ EM_JS(void, reportPicturesShown, (const char* paths), {
     if (Module.picturesShown) Module.picturesShown(UTF8ToString(paths).split('\n').filter(Boolean));
 });
 
-// The page lays its own words over some screens (the instructions, on a touch screen) and knows them by
-// their pictures; it hears of a frame only when it shows other pictures than the frame before.
+// The browser tests follow the game's stages by the pictures its frames show; they hear of a frame only when
+// it shows other pictures than the frame before.
 void tellPageWhatTheFrameShows()
 {
     if (listsDrawn != listsShown) {
@@ -136,9 +137,7 @@ void tellPageWhatTheFrameShows()
 
 } // namespace
 
-// Called by the page after each frame shown (Toolkit.cpp): tells the page what the frame showed and, after
-// any frame but the first, fills the first texture whose picture is in.
-extern "C" EMSCRIPTEN_KEEPALIVE void duskmereAfterFrame(int firstFrame)
+void afterFrameShown(bool firstFrame)
 {
     tellPageWhatTheFrameShows();
     if (firstFrame) return;
@@ -151,9 +150,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void duskmereAfterFrame(int firstFrame)
 
 // Lighting is never on, and the emulation's immediate mode would take one normal for a whole quad as part of
 // its first corner: the web's quads and disc carry none.
-int recordPictureList(unsigned texture)
+int recordPictureList(unsigned texture, PictureDrawing draw)
 {
     textures.push_back(texture ? texture : blankTexture());
+    drawings.push_back(draw);
     return static_cast<int>(textures.size());
 }
 
@@ -161,7 +161,7 @@ void callPictureList(int list)
 {
     // A picture still being decoded is left out of the frame until it is in.
     if (list < 1 || list > static_cast<int>(textures.size()) || !readyToDraw(textures[list - 1])) return;
-    drawTexturedUnitQuad(textures[list - 1]);
+    drawings[list - 1](textures[list - 1]);
     listsDrawn.push_back(list);
 }
 

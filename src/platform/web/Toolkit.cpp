@@ -1,6 +1,8 @@
 // The freeglut calls that emscripten's GLUT lacks, the GL calls its emulation complains of, the pointer and
 // special-key events the page reports itself, and what closing the window means in a page: input stops, the
 // game ends on the next frame, and the page is told.
+#include "platform/web/AfterFrame.h"
+
 #include <GL/freeglut.h>
 
 #include <emscripten.h>
@@ -14,6 +16,7 @@ void (*mouseCallback)(int, int, int, int) = nullptr;
 void (*specialCallback)(int, int, int) = nullptr;
 void (*specialUpCallback)(int, int, int) = nullptr;
 bool ended = false;
+int framesShown = 0;
 
 void noFrame() {}
 
@@ -126,15 +129,15 @@ void glShadeModel(GLenum) {}
 void glHint(GLenum, GLenum) {}
 
 // Counts the frames shown, and when the first was, for the page's tests and benchmarks; the browser
-// presents the canvas itself. After each frame the game (Pictures.cpp; not a bare page) tells the page what
-// it showed and, but after the first, which nothing should hold back, fills one more texture.
+// presents the canvas itself.
 void glutSwapBuffers()
 {
+    ++framesShown;
     EM_ASM({
-        Module.framesShown = (Module.framesShown || 0) + 1;
-        if (Module.framesShown == 1) Module.firstFrameMs = performance.now();
-        if (Module._duskmereAfterFrame) Module._duskmereAfterFrame(Module.framesShown == 1);
-    });
+        Module.framesShown = $0;
+        if ($0 == 1) Module.firstFrameMs = performance.now();
+    }, framesShown);
+    afterFrameShown(framesShown == 1);
 }
 
 } // extern "C"

@@ -99,24 +99,9 @@
   var holdReach = 10;
   var touch = null;
 
-  // The ring around a held finger, which fills as the reveal comes.
-  var ring = document.createElement('div');
-  ring.id = 'hold';
-  ring.innerHTML = '<svg viewBox="0 0 88 88"><circle class="track" cx="44" cy="44" r="38"/>' +
-    '<circle class="arc" cx="44" cy="44" r="38" pathLength="100"/></svg>';
-  var ringStyle = document.createElement('style');
-  ringStyle.textContent =
-    '#hold { position: absolute; width: 88px; height: 88px; margin: -44px 0 0 -44px; pointer-events: none;' +
-    '        opacity: 0; transition: opacity 0.15s; }' +
-    '#hold.filling, #hold.done { opacity: 1; }' +
-    '#hold svg { width: 100%; height: 100%; transform: rotate(-90deg); fill: none; stroke-width: 5; }' +
-    '#hold .track { stroke: rgba(217, 211, 195, 0.25); }' +
-    '#hold .arc { stroke: #f0c77d; stroke-dasharray: 100; stroke-dashoffset: 100; }' +
-    '#hold.filling .arc { animation: hold-fill ' + holdMs + 'ms linear forwards; }' +
-    '#hold.done .arc { stroke-dashoffset: 0; }' +
-    '@keyframes hold-fill { to { stroke-dashoffset: 0; } }';
-  document.head.appendChild(ringStyle);
-  document.getElementById('stage').appendChild(ring);
+  // The ring around a held finger (index.html), which fills in the time a hold takes.
+  var ring = document.getElementById('hold');
+  ring.style.setProperty('--hold', holdMs + 'ms');
 
   function showRing(state) {
     if (!touch) return;

@@ -1,7 +1,7 @@
 // The words a touch screen needs over the game's pictures, which speak of clicks: "tap to continue" over the
 // title's "click to continue", in its place and style (title_line.js, made with the title picture), and the
 // instructions for touch over the instructions' picture. Each shows only on a touch screen (input.js finds
-// one out) and while the game's frames show its picture, as the game tells the page (Module.picturesShown).
+// one out) and while the game shows its screen, as the game tells the page (Module.screenShown).
 // Neither takes a pointer: a tap goes through them to the game.
 var duskmereTouchWords = (function () {
   var help = document.getElementById('touch-help');
@@ -9,7 +9,7 @@ var duskmereTouchWords = (function () {
   var baseline = hint.querySelector('.baseline');
   var line = duskmereTitleLine;
   var touchScreen = false;
-  var shown = [];
+  var shown = '';
 
   // In the title's pixels as shares of the canvas, and sized in the canvas's height (#screen is a size
   // container), so that it scales with the canvas; at least as wide as the title's line, which it covers in
@@ -34,18 +34,16 @@ var duskmereTouchWords = (function () {
   }
   if (document.fonts) document.fonts.addEventListener('loadingdone', placeBaseline);
 
-  function showing(picture) {
-    return shown.indexOf(picture) >= 0;
-  }
   function update() {
-    help.hidden = !(touchScreen && showing('./images/instructions.png'));
-    hint.hidden = !(touchScreen && showing('./images/titlescreen.png') && help.hidden);
+    help.hidden = !(touchScreen && shown === 'instructions');
+    hint.hidden = !(touchScreen && shown === 'title');
     placeBaseline();
   }
 
-  // paths: the pictures the game's frame shows, as the game names them; told only when they change.
-  Module['picturesShown'] = function (paths) {
-    shown = paths;
+  // screen: the screen the game's latest frame showed ("title", "instructions" or "playing"); told only when
+  // it changes.
+  Module['screenShown'] = function (screen) {
+    shown = screen;
     update();
   };
 

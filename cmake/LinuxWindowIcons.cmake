@@ -1,4 +1,5 @@
-# Builds the menu entry's icons into the program as the window's own (WindowIcons.cpp in the build folder).
+# Linux's window icons: the menu entry's icons built into the program as its window's own (WindowIcons.cpp in
+# the build folder). Windows carries its icon as a resource instead (cmake/Windows.cmake).
 set(window_icon_sizes 48 64 128)
 set(icon_arrays "")
 set(icon_entries "")
@@ -14,7 +15,7 @@ endforeach()
 list(LENGTH window_icon_sizes icon_count)
 string(JOIN "," icon_size_list ${window_icon_sizes})
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/WindowIcons.cpp.new "\
-// The window's icons, data/icons/duskmere-{${icon_size_list}}.png byte for byte (cmake/WindowIcons.cmake).
+// The window's icons, data/icons/duskmere-{${icon_size_list}}.png byte for byte (cmake/LinuxWindowIcons.cmake).
 #include \"platform/linux/WindowIdentity.h\"
 
 namespace {

@@ -3,13 +3,14 @@
 # Windows' own DLLs and the MP3 decoder's, which itself imports only Windows' own; the icon, the version and
 # the manifest built in (aware of the system's scaling, run as the player, made for Windows 10 and 11); no
 # time stamp; and a second build in another folder that gives the same zip, byte for byte.
-# Usage: check_program.sh WINDOWS-BUILD-DIR SOURCE-DIR
+# Usage: check_windows_zip.sh WINDOWS-BUILD-DIR SOURCE-DIR
 set -u
 build=$(realpath "$1")
 source_dir=$(realpath "$2")
 source "$source_dir/tests/e2e/lib.sh"
 version=$(sed -n '1s/^duskmere (\([^)]*\)).*/\1/p' "$source_dir/data/changelog")
 zip="$build/duskmere-windows-$version.zip"
+prefix=$(sed -n 's/^DUSKMERE_WINDOWS_PREFIX:PATH=//p' "$build/CMakeCache.txt")
 objdump=x86_64-w64-mingw32-objdump
 
 echo "# What the zip holds"
@@ -23,21 +24,26 @@ for name in "${expected[@]}"; do
 done
 cmp -s images/titlescreen.png "$source_dir/images/titlescreen.png" && pass "the game's own pictures and music" ||
     fail "images/titlescreen.png is not the game's"
-for licence in zlib libpng libdeflate freeglut SDL2 SDL2_mixer mpg123 gcc-runtime mingw-w64-runtime; do
-    compgen -G "licenses/*$licence*" >/dev/null || fail "no notice for $licence in licenses/"
-done
-pass "the game's licence and the libraries' notices: $(ls licenses | tr '\n' ' ')"
+# The notices: every library's from the prefix, and those of the compilers' runtime that cmake/Windows.cmake
+# adds (NAME=PATH), each the same bytes, and nothing else.
+notices=$(cd "$prefix/licenses" && for name in *.txt; do echo "$name=$prefix/licenses/$name"; done
+    grep -o '[a-z0-9-]*=/usr/share/doc/[^ )]*' "$source_dir/cmake/Windows.cmake" | sed 's/=/.txt=/')
+differing=$(while IFS== read -r name path; do cmp -s "licenses/$name" "$path" || echo "$name"; done <<<"$notices")
+shipped=$(ls licenses | sort) wanted=$(cut -d= -f1 <<<"$notices" | sort)
+[[ -z $differing && $shipped == "$wanted" ]] &&
+    pass "the game's licence and the libraries' and the runtime's notices: $(tr '\n' ' ' <<<"$shipped")" ||
+    fail "licenses/ holds $(tr '\n' ' ' <<<"$shipped"), expected $(tr '\n' ' ' <<<"$wanted"); differing: $differing"
 grep -q '"More info", then "Run anyway"' README.txt && pass "README.txt says how to run an unsigned program" ||
     fail "README.txt does not say how to run an unsigned program"
 
 echo "# What Windows loads"
-# Windows' own DLLs: the C runtime every Windows has (msvcrt), and the system's.
-system='^(KERNEL32|USER32|GDI32|OPENGL32|GLU32|WINMM|msvcrt|ADVAPI32|ole32|OLEAUT32|SHELL32|SETUPAPI|VERSION|IMM32|CFGMGR32|RPCRT4|SHLWAPI|WS2_32|bcrypt)\.dll$'
+# Windows' own DLLs, as the libraries' build checks the decoder's DLL against them too.
+system=$(grep -v '^#' "$source_dir/tools/windows/system-dlls.txt")
 imports() { "$objdump" -p "$1" | awk '/DLL Name:/ { print $3 }'; }
-foreign=$(imports duskmere.exe | grep -v -i -E "$system" | grep -v -x "${decoder[0]}")
+foreign=$(imports duskmere.exe | grep -vixF "$system" | grep -v -x "${decoder[0]}")
 [[ -z $foreign ]] && pass "duskmere.exe imports only Windows' DLLs and ${decoder[0]}: $(imports duskmere.exe | tr '\n' ' ')" ||
     fail "duskmere.exe imports $(tr '\n' ' ' <<<"$foreign")"
-foreign=$(imports "${decoder[0]}" | grep -v -i -E "$system")
+foreign=$(imports "${decoder[0]}" | grep -vixF "$system")
 [[ -z $foreign ]] && pass "${decoder[0]} imports only Windows' DLLs" || fail "${decoder[0]} imports $foreign"
 headers=$("$objdump" -p duskmere.exe)
 grep -q '^Subsystem.*(Windows GUI)' <<<"$headers" && pass "a GUI program: no console window" ||
@@ -47,21 +53,8 @@ grep -q '^Time/Date.*1970' <<<"$headers" && pass "no link time stamp" ||
 
 echo "# The icon and the version"
 # Each icon's picture lies in the program's resources byte for byte; the version is UTF-16 text there.
-/usr/bin/python3 - "$source_dir" "$version" <<'PY' && pass "the icons, 16 to 256 pixels, and version $version" || fail "the resources"
-import re
-import sys
-source, version = sys.argv[1], sys.argv[2]
-program = open("duskmere.exe", "rb").read()
-missing = [size for size in (16, 32, 48, 64, 128, 256)
-           if open(f"{source}/data/icons/duskmere-{size}.png", "rb").read() not in program]
-# A string's name, its terminator and padding to four bytes, then its value.
-for name in ("ProductVersion", "FileVersion"):
-    if not re.search(re.escape(name.encode("utf-16-le")) + b"(?:\0\0)+" + re.escape(version.encode("utf-16-le")),
-                     program):
-        missing.append(name)
-if missing:
-    sys.exit(f"missing from the resources: {missing}")
-PY
+/usr/bin/python3 "$source_dir/tests/packaging/windows_resources.py" duskmere.exe "$source_dir" "$version" &&
+    pass "the icons, 16 to 256 pixels, and version $version" || fail "the resources"
 
 echo "# The manifest"
 # Windows reads the program's own manifest (resource type 24, number 1) before it starts the program.
@@ -78,7 +71,6 @@ fi
 
 echo "# Built again"
 # The game and its zip alone, against the same libraries, in a folder of another name.
-prefix=$(sed -n 's/^DUSKMERE_WINDOWS_PREFIX:PATH=//p' "$build/CMakeCache.txt")
 if timeout 600 cmake -S "$source_dir" -B "$work/again" -DCMAKE_TOOLCHAIN_FILE="$source_dir/tools/windows/toolchain-mingw64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DDUSKMERE_WINDOWS_PREFIX="$prefix" >"$work/again.log" 2>&1 &&
     timeout 900 cmake --build "$work/again" -j 2 --target windows_zip >>"$work/again.log" 2>&1; then
