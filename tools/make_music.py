@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Synthesises Duskmere's background music, a seamless 32-bar loop, and encodes it with lame."""
+"""Synthesises Duskmere's background music, a seamless loop in seven sections, and encodes it with lame."""
 
 import argparse
 import os
@@ -8,7 +8,7 @@ import sys
 # The generator's modules are imported from the source tree; byte-code caches there would only be clutter.
 sys.dont_write_bytecode = True
 
-from music import composition, encoding  # noqa: E402
+from music import composition, encoding, figures, loudness  # noqa: E402
 from music.score import LOOP, RATE  # noqa: E402
 
 
@@ -17,12 +17,20 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--output", default=os.path.join(root, "audio", "backgroundmusic.mp3"))
     parser.add_argument("--wav", help="also keep the 16-bit master that lame encodes")
+    parser.add_argument("--figures", metavar="DIR",
+                        help="also draw the loop's spectrogram and short-term loudness into DIR")
     args = parser.parse_args()
 
-    mix, peak_dbfs = encoding.master(composition.compose())
-    encoding.write_mp3(mix, args.output, args.wav)
-    print(f"{LOOP} samples ({LOOP / RATE:.3f} s), RMS {encoding.TARGET_RMS_DBFS:.1f} dBFS, "
-          f"peak {peak_dbfs:.1f} dBFS, {os.path.getsize(args.output)} bytes -> {args.output}")
+    encoding.write_mp3(encoding.master(composition.compose()), args.output, args.wav)
+    heard = loudness.of_file(args.output)
+    size = os.path.getsize(args.output)
+    print(f"{LOOP} samples ({LOOP / RATE:.3f} s); as decoded, over two passes: {heard.integrated:.1f} LUFS, "
+          f"LRA {heard.range:.1f} LU, short-term {heard.short_term.min():.1f} to {heard.short_term.max():.1f} LUFS, "
+          f"true peak {heard.true_peak:.1f} dBTP; {size} bytes, {size * 8 / (LOOP / RATE) / 1000:.0f} kbit/s "
+          f"-> {args.output}")
+    if args.figures:
+        for path in figures.draw(args.output, heard, args.figures):
+            print(f"-> {path}")
     return 0
 
 

@@ -1,4 +1,4 @@
-// MusicLoopTest: plays the background music through MusicPlayer into SDL's disk driver and checks its loop.
+// MusicLoopTest: the background music played by MusicPlayer into SDL's disk driver: its loop and loudness.
 #include "audio/MusicPlayer.h"
 #include "support/DiskAudio.h"
 
@@ -8,15 +8,19 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr std::size_t kChannels = DiskAudio::channels;
 constexpr std::size_t kRate = DiskAudio::rate;
-// 32 bars of 4 beats at 80 BPM: a beat is 33075 frames.
-constexpr std::size_t kLoopFrames = 32 * 4 * 33075;
+// 56 bars of 4 beats at 80 BPM, 168 s: a beat is 33075 frames.
+constexpr std::size_t kLoopFrames = 56 * 4 * 33075;
 // Frames kept after the second pass, so that every window around the second seam is complete.
 constexpr std::size_t kTailFrames = kRate;
 
@@ -100,23 +104,37 @@ protected:
     void SetUp() override { ASSERT_TRUE(capture().error.empty()) << capture().error; }
 };
 
-TEST_F(MusicLoop, RepeatsExactlyAfterThirtyTwoBars)
+// The largest difference between the music and itself lag frames later, over a loop from its start, and the
+// frame where it is.
+std::pair<int, std::size_t> worstDifference(const Capture& c, std::size_t lag)
 {
-    const Capture& c = capture();
-    // A file a frame longer or shorter than the loop, or a gap at the wrap, shifts the whole second pass.
     int worst = 0;
     std::size_t worstFrame = 0;
     for (std::size_t frame = 0; frame < kLoopFrames; ++frame) {
         for (std::size_t channel = 0; channel < kChannels; ++channel) {
-            const int difference = std::abs(c.at(c.musicStart + kLoopFrames + frame, channel) -
-                                            c.at(c.musicStart + frame, channel));
+            const int difference =
+                std::abs(c.at(c.musicStart + lag + frame, channel) - c.at(c.musicStart + frame, channel));
             if (difference > worst) {
                 worst = difference;
                 worstFrame = frame;
             }
         }
     }
-    EXPECT_LE(worst, 1) << "the second pass departs from the first at frame " << worstFrame;
+    return {worst, worstFrame};
+}
+
+TEST_F(MusicLoop, RepeatsAfterFiftySixBarsAndNoSooner)
+{
+    const Capture& c = capture();
+    // A file a frame longer or shorter than the loop, or a gap at the wrap, shifts the whole second pass.
+    const auto [worst, frame] = worstDifference(c, kLoopFrames);
+    EXPECT_LE(worst, 1) << "the second pass departs from the first at frame " << frame;
+    // A shorter file that fits the loop a whole number of times would repeat after the loop's length divided
+    // by one of its prime factors: it is 2^5 3^3 5^2 7^3 frames.
+    for (const std::size_t prime : {2, 3, 5, 7}) {
+        EXPECT_GT(worstDifference(c, kLoopFrames / prime).first, 1)
+            << "the music repeats after " << kLoopFrames / prime << " frames";
+    }
 }
 
 TEST_F(MusicLoop, FlowsAcrossTheSeamWithoutGapOrClick)
@@ -155,17 +173,97 @@ TEST_F(MusicLoop, FlowsAcrossTheSeamWithoutGapOrClick)
     }
 }
 
-TEST_F(MusicLoop, SitsAtBackgroundLevelWithoutClipping)
+// The two passes' loudness as EBU R128 measures it, read with ffmpeg's ebur128 filter.
+struct Loudness {
+    std::vector<double> shortTerm; // LUFS over 3-s windows, every 100 ms from the first whole window on
+    double integrated = 0.0;       // LUFS
+    double range = 0.0;            // LU
+    double truePeak = 0.0;         // dBTP
+    std::string error;
+};
+
+Loudness measureTwoPasses(const Capture& c)
 {
-    const Capture& c = capture();
-    int peak = 0;
-    for (std::size_t frame = c.musicStart; frame < c.musicStart + kLoopFrames; ++frame) {
-        for (std::size_t channel = 0; channel < kChannels; ++channel) {
-            peak = std::max(peak, std::abs(static_cast<int>(c.at(frame, channel))));
-        }
+    Loudness loudness;
+    const TemporaryFolder folder;
+    const std::string played = folder.path("two-passes.raw");
+    const std::string report = folder.path("r128.txt");
+    writeBytes(played, std::string(reinterpret_cast<const char*>(&c.samples[c.musicStart * kChannels]),
+                                   2 * kLoopFrames * kChannels * sizeof(std::int16_t)));
+    // ffmpeg gives every 100 ms's figures as frame metadata, printed to the report. A guard against a stalled
+    // ffmpeg, not a speed requirement: it measures the two passes in a few seconds.
+    const std::string command = "timeout 120 ffmpeg -nostdin -hide_banner -loglevel error -f s16le -ar " +
+                                std::to_string(kRate) + " -ac 2 -i '" + played +
+                                "' -af 'ebur128=peak=true:metadata=1,ametadata=mode=print:file=" + report +
+                                "' -f null -";
+    const bool measured = std::system(command.c_str()) == 0;
+    std::error_code unreadable;
+    const auto size = std::filesystem::file_size(report, unreadable);
+    // The report holds ten short lines for every 100 ms: well under a megabyte for two passes.
+    if (!measured || unreadable || size > (16u << 20)) {
+        loudness.error = "ffmpeg did not measure the music: " + command;
+        return loudness;
     }
-    EXPECT_NEAR(dbfs(rmsOf(c, c.musicStart, kLoopFrames)), -18.0, 1.5);
-    EXPECT_LT(dbfs(peak), -1.0);
+    std::istringstream lines(readBytes(report));
+    double truePeak = 0.0;
+    // The short-term figure of a window not yet whole, the first 29 of them, is ffmpeg's -120.7.
+    std::size_t shortTermSeen = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        const std::string key = line.substr(0, equals);
+        const double value = std::strtod(line.c_str() + equals + 1, nullptr);
+        if (key == "lavfi.r128.S" && ++shortTermSeen >= 30) loudness.shortTerm.push_back(value);
+        if (key == "lavfi.r128.I") loudness.integrated = value;
+        if (key == "lavfi.r128.LRA") loudness.range = value;
+        if (key == "lavfi.r128.true_peak") truePeak = value;
+    }
+    if (loudness.shortTerm.empty() || truePeak <= 0.0) loudness.error = "ffmpeg's report holds no figures";
+    loudness.truePeak = 20.0 * std::log10(truePeak);
+    return loudness;
+}
+
+const Loudness& loudness()
+{
+    static const Loudness measured = measureTwoPasses(capture());
+    return measured;
+}
+
+class MusicLoudness : public MusicLoop {
+protected:
+    void SetUp() override
+    {
+        MusicLoop::SetUp();
+        ASSERT_TRUE(loudness().error.empty()) << loudness().error;
+    }
+};
+
+// The longest stretch, in seconds, in which every short-term value is at least 6 LU below the loudest and
+// above -40 LUFS: a quiet passage, not a silence.
+double longestQuietSeconds(const std::vector<double>& shortTerm)
+{
+    const double loudest = *std::max_element(shortTerm.begin(), shortTerm.end());
+    std::size_t run = 0;
+    std::size_t longest = 0;
+    for (const double value : shortTerm) {
+        run = value <= loudest - 6.0 && value > -40.0 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return static_cast<double>(longest) / 10.0;
+}
+
+TEST_F(MusicLoudness, BreathesWithAQuietPassage)
+{
+    EXPECT_GE(loudness().range, 6.0) << "the loudness range over two passes, in LU";
+    EXPECT_GE(longestQuietSeconds(loudness().shortTerm), 10.0)
+        << "the longest quiet passage, in seconds; the loudest short-term value is "
+        << *std::max_element(loudness().shortTerm.begin(), loudness().shortTerm.end()) << " LUFS";
+}
+
+TEST_F(MusicLoudness, SitsAtBackgroundLevelWithoutClipping)
+{
+    EXPECT_NEAR(loudness().integrated, -16.0, 1.5) << "the integrated loudness, in LUFS";
+    EXPECT_LE(loudness().truePeak, -1.0) << "the true peak, in dBTP";
 }
 
 } // namespace

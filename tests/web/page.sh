@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The browser build's page beyond the mouse, in headless Chromium, on flat-colour pictures and the real music:
-# played by touch alone on an emulated phone (touch_play_through.mjs), and its sound, keys, loading and a lost
-# drawing (sound_and_loading.mjs).
+# played by touch alone on an emulated phone (touch_play_through.mjs), and the music's seam as the browser
+# decodes it, its sound, keys, loading and a lost drawing (sound_and_loading.mjs).
 # Usage: page.sh WEB-BUILD-DIR
 set -u
 web=$(realpath "$1")

@@ -1,12 +1,14 @@
-// What the page does around the game, in headless Chromium: its music is held while the tab is hidden and
-// goes on when it shows; M and the speaker button mute and unmute it (the game never sees M), and the
-// choice is kept for the next visit, or for this one only where storage is refused; the page's one key
-// listener starts the music from a key and hands the game a held key once; the data file's
-// download shows its progress, and a missing or cut-off one is said in words, with a "Try again" that loads
-// the game once the file is back; a WebGL context the browser takes back is said in words too, with a
-// "Play again" that draws the title anew.
+// What the page does around the game, in headless Chromium: the music it decodes is as long as the track and
+// loops with no silence and no click at its seam; it is held while the tab is hidden and goes on when it
+// shows; M and the speaker button mute and unmute it (the game never sees M), and the choice is kept for the
+// next visit, or for this one only where storage is refused; the page's one key listener starts the music from
+// a key and hands the game a held key once; the data file's download shows its progress, and a missing or
+// cut-off one is said in words, with a "Try again" that loads the game once the file is back; a WebGL context
+// the browser takes back is said in words too, with a "Play again" that draws the title anew.
 // Usage: node sound_and_loading.mjs SITE-DIR OUT-DIR
 import path from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
 import { serve, tally, flat } from './lib.mjs';
 import { launch } from './drivers.mjs';
 import { GamePage, desktop, screenDeadline } from './game_page.mjs';
@@ -30,12 +32,60 @@ async function expectSound(what, state, label) {
   check(held, what, `the music's context is ${await sound()}, the button says "${await muteLabel()}"`);
 }
 
+// The track's length in frames, as its score writes it.
+const loopFrames = Number(execFileSync('/usr/bin/python3', ['-B', '-c', 'from music.score import LOOP; print(LOOP)'],
+  { cwd: path.join(path.dirname(fileURLToPath(import.meta.url)), '../../tools') }));
+// The browser decodes the whole track after the first frames; a few seconds on a loaded machine.
+const decodeDeadline = 90;
+
 // The title, then a press that starts the music.
 async function startMusic(prepare) {
   await game.open(served.address, desktop, prepare);
   if (!(await game.expectFirstFrame('the game starts'))) return;
   await game.press('left', 512, 384);
   await game.holdsWithin(screenDeadline, () => Module.music.context && Module.music.source);
+}
+
+// The buffer that loops, as the browser decoded it: the whole track, with its end running into its start as
+// smoothly as anywhere else. A decoder that kept the encoder's delay or padding would lengthen it by silence.
+async function seam() {
+  console.log('# The music\'s seam');
+  await startMusic();
+  const decoded = await game.holdsWithin(decodeDeadline, () => Module.music.source && Module.music.source.buffer);
+  check(decoded, 'the first press plays the decoded music', `no buffer after ${decodeDeadline} s`);
+  if (!decoded) return;
+  const loop = await game.evaluate(() => {
+    const source = Module.music.source;
+    const buffer = source.buffer;
+    const channels = [buffer.getChannelData(0), buffer.getChannelData(1)];
+    const frames = buffer.length;
+    const rate = buffer.sampleRate;
+    // The longest run of near-silence (at most 8 in 16 bits) within a second either side of the seam.
+    let longestQuiet = 0, quiet = 0;
+    for (let i = frames - rate; i < frames + rate; ++i) {
+      const at = i % frames;
+      quiet = channels.every(channel => Math.abs(channel[at]) <= 8 / 32768) ? quiet + 1 : 0;
+      longestQuiet = Math.max(longestQuiet, quiet);
+    }
+    // A click is a step across the seam steeper than all but the steepest tenth of a percent of the track's
+    // own steps, counted in 16-bit levels.
+    const level = sample => Math.round(Math.abs(sample) * 32768);
+    const counts = new Uint32Array(65537);
+    for (const channel of channels)
+      for (let i = 1; i < frames; ++i) counts[Math.min(65536, level(channel[i] - channel[i - 1]))]++;
+    let usualStep = 0, seen = counts[0];
+    while (seen < 0.999 * 2 * (frames - 1)) seen += counts[++usualStep];
+    const seamSteps = channels.map(channel => level(channel[0] - channel[frames - 1]));
+    return { frames, rate, loops: source.loop && source.loopStart === 0 && source.loopEnd === 0, longestQuiet,
+             usualStep, seamSteps };
+  });
+  check(loop.frames === loopFrames && loop.rate === 44100 && loop.loops,
+        `the decoded loop is the whole track, ${loopFrames} frames at 44100 Hz`, JSON.stringify(loop));
+  check(loop.longestQuiet < loop.rate / 1000, 'no silence at its seam', `${loop.longestQuiet} quiet frames in a row`);
+  check(loop.seamSteps.every(step => step <= loop.usualStep), 'and no click',
+        `steps of ${loop.seamSteps} across the seam, where the track's 99.9th percentile is ${loop.usualStep}`);
+  await game.expectQuiet('as the music loops');
+  await game.close();
 }
 
 async function hiddenTab() {
@@ -241,7 +291,7 @@ async function lostDrawing() {
 }
 
 // DUSKMERE_WEB_PARTS=mute,... runs only those parts, while working on them.
-await runParts({ hiddenTab, mute, keys, loading, lostDrawing }, out, async () => {
+await runParts({ seam, hiddenTab, mute, keys, loading, lostDrawing }, out, async () => {
   await driver.close();
   served.server.close();
 });

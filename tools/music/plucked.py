@@ -5,8 +5,8 @@ import functools
 import numpy as np
 
 from .notes import add_wrapped, envelope, pan_gains
-from .score import (BARS, BEAT, HARP_MOTION, HARP_PATTERN, MELODY, PENTATONIC_HIGH, RATE, VOICINGS, chord_spans,
-                    hz, intensity, section_events)
+from .score import (BEAT, HARP_PATTERNS, PENTATONIC_HIGH, RATE, VOICINGS, bars_of_sections, hz, intensity,
+                    line_events)
 
 # Partial frequency ratios, amplitudes and decay times in seconds, and attack in seconds, of the struck
 # and plucked instruments. The bell's upper partials are slightly stretched, as on a small glass bell;
@@ -62,9 +62,9 @@ def damped(tone, ring):
 
 
 def render_melody(dry, send, rng):
-    for beat, beats, name in section_events(MELODY):
+    for beat, beats, name, section in line_events("melody"):
         start = humanised(beat, rng)
-        velocity = 0.16 * rng.uniform(0.82, 1.0)
+        velocity = 0.16 * section.melody_level * rng.uniform(0.82, 1.0)
         # Each note rings half a beat past its written length, so the line stays clear under the reverb.
         ring = int((beats + 0.5) * BEAT)
         # Two copies a few cents apart, one each side, give the bell a slow shimmer and some width.
@@ -76,31 +76,27 @@ def render_melody(dry, send, rng):
 
 
 def render_harp(mix, rng):
-    spans = chord_spans()
-    for bar in range(BARS):
-        motion = HARP_MOTION[bar]
+    for bar, section, bar_in_section, chord in bars_of_sections():
+        motion = section.harp[bar_in_section]
         if motion == 0:
             continue
-        name = next(chord for first, bars, chord in spans if first <= bar < first + bars)
-        notes = VOICINGS[name]
-        steps = 8 if motion == 2 else 4
-        for step in range(steps):
-            pattern_index = step if motion == 2 else 2 * step
-            note = notes[HARP_PATTERN[pattern_index]]
-            beat = bar * 4 + step * 4.0 / steps
+        notes = VOICINGS[chord]
+        pattern = HARP_PATTERNS[motion]
+        for step, (index, octaves) in enumerate(pattern):
+            beat = bar * 4 + step * 4.0 / len(pattern)
             start = humanised(beat, rng)
             level = 0.07 * rng.uniform(0.6, 1.0) * (0.7 + 0.3 * intensity(start))
             # The pattern sways between left and right as it climbs and falls.
-            gain_left, gain_right = pan_gains(0.45 * np.sin(np.pi * pattern_index / 4.0))
-            tone = level * pluck(hz(note), "harp")
+            gain_left, gain_right = pan_gains(0.45 * np.sin(2.0 * np.pi * step / len(pattern)))
+            tone = level * pluck(hz(notes[index]) * 2.0 ** octaves, "harp")
             add_wrapped(mix, start, gain_left * tone, gain_right * tone)
 
 
 def render_glints(dry, send, rng):
-    """Rare high bell notes through the middle of the piece, where the music is at its most open."""
-    for bar in range(12, 28):
+    """Rare high bell notes where the music is at its most open."""
+    for bar, section, _, _ in bars_of_sections():
         for eighth in range(8):
-            if rng.random() >= 0.09:
+            if rng.random() >= section.glints:
                 continue
             name = PENTATONIC_HIGH[rng.integers(len(PENTATONIC_HIGH))]
             start = humanised(bar * 4 + eighth * 0.5, rng)

@@ -3,7 +3,7 @@
 import numpy as np
 
 from .notes import add_wrapped, envelope, pan_gains
-from .score import BAR, BASS, BEAT, RATE, VOICINGS, chord_spans, hz, intensity, section_events
+from .score import BAR, BEAT, RATE, VOICINGS, chord_spans, hz, intensity, line_events
 
 
 def render_pad(mix, rng):
@@ -58,7 +58,7 @@ def render_pad(mix, rng):
 def render_bass(mix, rng):
     attack = int(0.35 * RATE)
     release = int(1.2 * RATE)
-    for beat, beats, name in section_events(BASS):
+    for beat, beats, name, _ in line_events("bass"):
         start = int(beat * BEAT)
         held = int(beats * BEAT)
         length = held + release
