@@ -39,7 +39,7 @@ set(DUSKMERE_DESKTOP_SOURCES
 )
 # Linux's own, beside the desktop's: src/platform/linux.
 set(DUSKMERE_LINUX_SOURCES
-  src/platform/linux/WindowIdentity.cpp
+  src/platform/linux/Window.cpp
 )
 # Windows' own, beside the desktop's: src/platform/windows.
 set(DUSKMERE_WINDOWS_SOURCES

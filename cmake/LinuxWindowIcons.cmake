@@ -16,7 +16,7 @@ list(LENGTH window_icon_sizes icon_count)
 string(JOIN "," icon_size_list ${window_icon_sizes})
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/WindowIcons.cpp.new "\
 // The window's icons, data/icons/duskmere-{${icon_size_list}}.png byte for byte (cmake/LinuxWindowIcons.cmake).
-#include \"platform/linux/WindowIdentity.h\"
+#include \"platform/linux/WindowIcons.h\"
 
 namespace {
 ${icon_arrays}} // namespace

@@ -1,5 +1,5 @@
-// The window's icons, built into the desktop game; identifyWindow (platform/Window.h) hands them to the
-// desktop with the window's class.
+// Linux's window icons, built into the program by cmake/LinuxWindowIcons.cmake; identifyWindow
+// (platform/Window.h) hands them to the desktop with the window's class.
 #pragma once
 
 #include <cstddef>

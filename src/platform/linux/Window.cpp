@@ -1,7 +1,7 @@
 // The game's window under X11: tells the desktop whose window it is (its class, which the taskbar matches
 // to the menu entry, and its icon), reads the usable area and the decorations from the window manager, and
 // whether the player maximised the window or made it fullscreen.
-#include "platform/linux/WindowIdentity.h"
+#include "platform/linux/WindowIcons.h"
 
 #include "platform/Window.h"
 

@@ -1,6 +1,6 @@
 // Tests of what the game's window tells the desktop (its class and its icons) and learns of it (the usable
 // area, the decorations, and whether it is maximised or fullscreen), against the X server.
-#include "platform/linux/WindowIdentity.h"
+#include "platform/linux/WindowIcons.h"
 
 #include "platform/Window.h"
 #include "platform/desktop/PngTexture.h"
@@ -23,7 +23,7 @@
 #include <X11/Xutil.h>
 
 // The drawing tests' window was opened as the game opens its own.
-TEST(WindowIdentityTest, TheWindowCarriesTheGamesClassAndEachIconPixelForPixel)
+TEST(LinuxWindowTest, TheWindowCarriesTheGamesClassAndEachIconPixelForPixel)
 {
     Display* display = glXGetCurrentDisplay();
     const Window window = glXGetCurrentDrawable();
@@ -123,7 +123,7 @@ bool cameraSees(int w, int h)
 } // namespace
 
 // Xvfb here has no window manager: the tests set the manager's properties themselves.
-TEST(WindowIdentityTest, TheDesktopIsTheManagersWorkAreaAndFrameElseTheWholeScreen)
+TEST(LinuxWindowTest, TheDesktopIsTheManagersWorkAreaAndFrameElseTheWholeScreen)
 {
     Display* display = glXGetCurrentDisplay();
     const Window window = glXGetCurrentDrawable();
@@ -157,7 +157,7 @@ TEST(WindowIdentityTest, TheDesktopIsTheManagersWorkAreaAndFrameElseTheWholeScre
     }
 }
 
-TEST(WindowIdentityTest, MaximisedOrFullscreenTheWindowIsNotAskedBackToItsSize)
+TEST(LinuxWindowTest, MaximisedOrFullscreenTheWindowIsNotAskedBackToItsSize)
 {
     const Window window = glXGetCurrentDrawable();
     struct Case {
