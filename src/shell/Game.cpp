@@ -101,11 +101,15 @@ void Game::advance()
 void Game::display()
 {
     advance();
-    const Screen screen = gameState;
-    drawFrame(screen);
+    drawFrame(gameState);
     glutSwapBuffers();
-    if (screenShown != screen) {
-        screenShown = screen;
-        tellScreenShown(screenName(screen));
-    }
+    tellWhenAnotherScreen();
+}
+
+void Game::tellWhenAnotherScreen()
+{
+    // Nothing changes the screen between the frame's drawing and here: input comes between frames.
+    if (screenShown == gameState) return;
+    screenShown = gameState;
+    tellScreenShown(screenName(gameState));
 }

@@ -36,6 +36,8 @@ public:
 
 private:
     Game();
+    // Tells the platform the screen the frame just shown shows, when it differs from the frame before's.
+    void tellWhenAnotherScreen();
 
     std::uint32_t lastMs;
     std::uint32_t nowMs;
