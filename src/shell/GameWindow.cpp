@@ -21,8 +21,8 @@ void openGameWindow(int* argc, char** argv)
     if (early) glutInitWindowPosition(opening.x, opening.y);
     glutCreateWindow("Duskmere");
     identifyWindow();
-    // An X11 window manager tells its decorations only once it has framed the window.
-    const WindowPlacement placement = placeWindow(desktop());
+    // Elsewhere (an X11 window manager) the decorations are told only once the window is framed.
+    const WindowPlacement placement = early ? opening : placeWindow(desktop());
     if (placement.width != opening.width || placement.height != opening.height)
         glutReshapeWindow(placement.width, placement.height);
     glutPositionWindow(placement.x, placement.y);
