@@ -38,8 +38,10 @@ if launch "${game[@]}"; then
     else
         fail "$waited_for: $(said_picture), $(pixels_of "${flat_hex[titlescreen]}") title pixels"
     fi
-    inside_usable_area && pass "the whole picture lies inside the usable area ($(said_picture))" ||
-        fail "the picture leaves the usable area $(xprop -root _NET_WORKAREA): $(said_picture)"
+    # The manager takes the game's request to move the window at its own pace on a busy machine.
+    wait_until "the picture inside the usable area" 10 inside_usable_area &&
+        pass "the whole picture lies inside the usable area ($(said_picture))" ||
+        fail "$waited_for $(xprop -root _NET_WORKAREA): $(said_picture)"
     title_at="$window_x $window_y"
     # Low on the title, where "click to continue" lay under the panel before.
     click 1 512 740

@@ -58,9 +58,15 @@ if launch "${game[@]}"; then
     else
         read -r decoration_left decoration_right decoration_top decoration_bottom < <(xprop -id "$window" \
             _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-        is_size 1024 768 && ((window_left == 100 + decoration_left && window_top == 100 + decoration_top)) &&
+        # The manager places a new window where it likes (openbox: in the middle), then takes the game's
+        # request to move it, at its own pace on a busy machine.
+        at_usual_place() {
+            ((window_w == 1024 && window_h == 768 && window_left == 100 + decoration_left &&
+                window_top == 100 + decoration_top))
+        }
+        wait_until "the window at its usual place" 10 at_usual_place &&
             pass "the window opens at 1024 by 768, its decorations at (100, 100)" ||
-            fail "the window opens at $window_w by $window_h at ($window_left, $window_top), decorations" \
+            fail "$waited_for: window $window_w by $window_h at ($window_left, $window_top), decorations" \
                 "$decoration_left, $decoration_right, $decoration_top, $decoration_bottom"
     fi
 
