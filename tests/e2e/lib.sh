@@ -28,9 +28,14 @@ appear_deadline=30
 screen_deadline=30
 exit_deadline=20
 
+source_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# The game's version, as its changelog's newest entry names it ("1.0.0"): the zips and the package carry it.
+changelog_version() {
+    sed -n '1s/^duskmere (\([^)]*\)).*/\1/p' "$source_root/data/changelog"
+}
+
 # The game's pictures in load order, "name covers" a line ("bg1-dark yes": it covers the whole playfield),
 # from the one reader of the game's table (tools/picture_table.py).
-source_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 pictures() {
     local list path role covers table
     table=$(/usr/bin/python3 "$source_root/tools/picture_table.py") || return 1

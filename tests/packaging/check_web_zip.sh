@@ -7,7 +7,7 @@ set -u
 build=$(realpath "$1")
 source_dir=$(realpath "$2")
 source "$source_dir/tests/e2e/lib.sh"
-version=$(sed -n '1s/^duskmere (\([^)]*\)).*/\1/p' "$source_dir/data/changelog")
+version=$(changelog_version)
 zip="$build/duskmere-web-$version.zip"
 files=(index.html duskmere.js duskmere.wasm duskmere.data duskmere-data.js)
 

@@ -8,7 +8,7 @@ set -u
 build=$(realpath "$1")
 source_dir=$(realpath "$2")
 source "$source_dir/tests/e2e/lib.sh"
-version=$(sed -n '1s/^duskmere (\([^)]*\)).*/\1/p' "$source_dir/data/changelog")
+version=$(changelog_version)
 zip="$build/duskmere-windows-$version.zip"
 prefix=$(sed -n 's/^DUSKMERE_WINDOWS_PREFIX:PATH=//p' "$build/CMakeCache.txt")
 objdump=x86_64-w64-mingw32-objdump
