@@ -39,6 +39,7 @@ set(DUSKMERE_DESKTOP_SOURCES
 )
 # Linux's own, beside the desktop's: src/platform/linux.
 set(DUSKMERE_LINUX_SOURCES
+  src/platform/linux/DesktopScale.cpp
   src/platform/linux/Window.cpp
 )
 # Windows' own, beside the desktop's: src/platform/windows.

@@ -56,8 +56,12 @@ if(DUSKMERE_SANITIZE)
     message(WARNING "Mesa's swrast_dri.so not found: leak reports from inside it cannot be suppressed")
   endif()
 endif()
+# Xinerama lists the monitors, where the window manager's work area spans them all.
+if(NOT X11_Xinerama_FOUND)
+  message(FATAL_ERROR "Xinerama's headers not found: tools/install-deps.sh installs libxinerama-dev")
+endif()
 target_link_libraries(duskmere_core PUBLIC OpenGL::GL OpenGL::GLU GLUT::GLUT PNG::PNG libdeflate SDL2::SDL2
-                                           SDL2_mixer::SDL2_mixer Threads::Threads X11::X11)
+                                           SDL2_mixer::SDL2_mixer Threads::Threads X11::X11 X11::Xinerama)
 
 # For the tests and benchmarks that use the game's own pictures and music: where they lie.
 add_library(duskmere_source_dir INTERFACE)

@@ -7,7 +7,7 @@
 set -euo pipefail
 
 build_packages=(cmake g++ make freeglut3-dev libgl-dev libglu1-mesa-dev libpng-dev libdeflate-dev
-  libsdl2-mixer-dev libx11-dev)
+  libsdl2-mixer-dev libx11-dev libxinerama-dev)
 package_packages=(dpkg-dev file)
 art_packages=(python3-numpy python3-pil fonts-ebgaramond fonts-lato lame ffmpeg)
 fuzz_packages=(clang libfuzzer-14-dev python3 xvfb xauth)
@@ -15,7 +15,8 @@ web_packages=(emscripten chromium firefox-esr webkit2gtk-driver nodejs webp dpkg
 windows_packages=(mingw-w64 wine wine64 cmake make dpkg-dev python3 unzip lame xvfb xauth openbox wmctrl x11-utils
   xdotool icoutils)
 test_packages=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick python3-numpy python3-pil
-  fonts-ebgaramond fonts-lato desktop-file-utils appstream lintian openbox wmctrl devscripts ffmpeg)
+  fonts-ebgaramond fonts-lato desktop-file-utils appstream lintian openbox wmctrl devscripts ffmpeg
+  xserver-xephyr x11-xserver-utils fluxbox)
 
 case "${1:-run}" in
   run) wanted=("${build_packages[@]}") ;;

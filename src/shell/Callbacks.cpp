@@ -65,6 +65,11 @@ void onClose()
     Game::shutdown();
 }
 
+void onDecorationsCheck(int)
+{
+    if (fitWhenDecorationsArrive()) glutTimerFunc(decorationsCheckMs, onDecorationsCheck, 0);
+}
+
 void registerCallbacks()
 {
     glutReshapeFunc(onReshape);
@@ -79,5 +84,6 @@ void registerCallbacks()
     glutSpecialUpFunc(onSpecialKeyUp);
     glutIgnoreKeyRepeat(1);
     glutCloseFunc(onClose);
+    glutTimerFunc(decorationsCheckMs, onDecorationsCheck, 0);
     setGameEnd(closeGameWindow);
 }

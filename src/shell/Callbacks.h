@@ -12,7 +12,9 @@ void onKeyUp(unsigned char key, int x, int y);
 void onSpecialKey(int key, int x, int y);
 void onSpecialKeyUp(int key, int x, int y);
 void onClose();
+// A timer's: forwards to the window's look for decorations told late, and comes again while that asks.
+void onDecorationsCheck(int);
 
-// Registers every callback above with the toolkit, switches key repeat off, and has the rules of play end
-// the game by closing the window.
+// Registers every callback above with the toolkit (the timer's to come once, decorationsCheckMs from now),
+// switches key repeat off, and has the rules of play end the game by closing the window.
 void registerCallbacks();

@@ -7,6 +7,45 @@
 
 #include <GL/freeglut.h>
 
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// How long a window manager is given to tell the decorations once the window shows, and how many times the
+// window looks for them again after that, every decorationsCheckMs.
+constexpr std::chrono::milliseconds decorationsWait{500};
+constexpr int decorationsChecks = 100;
+
+// The size the window was last asked for.
+int askedWidth = Camera::windowWidth;
+int askedHeight = Camera::windowHeight;
+int decorationsChecksLeft = 0;
+
+void moveAndResize(const WindowPlacement& placement)
+{
+    if (placement.width != askedWidth || placement.height != askedHeight)
+        glutReshapeWindow(placement.width, placement.height);
+    glutPositionWindow(placement.x, placement.y);
+    askedWidth = placement.width;
+    askedHeight = placement.height;
+    Camera::instance()->keepWindowAt(placement.width, placement.height);
+}
+
+// The desktop once its decorations are told, or once the wait for them is over.
+std::optional<Desktop> framedDesktop()
+{
+    const auto deadline = std::chrono::steady_clock::now() + decorationsWait;
+    std::optional<Desktop> told = desktop();
+    while (told && !told->decorationsTold && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        told = desktop();
+    }
+    return told;
+}
+
+} // namespace
+
 void openGameWindow(int* argc, char** argv)
 {
     glutInit(argc, argv);
@@ -21,12 +60,31 @@ void openGameWindow(int* argc, char** argv)
     if (early) glutInitWindowPosition(opening.x, opening.y);
     glutCreateWindow("Duskmere");
     identifyWindow();
+    askedWidth = opening.width;
+    askedHeight = opening.height;
     // Elsewhere (an X11 window manager) the decorations are told only once the window is framed.
-    const WindowPlacement placement = early ? opening : placeWindow(desktop());
-    if (placement.width != opening.width || placement.height != opening.height)
-        glutReshapeWindow(placement.width, placement.height);
-    glutPositionWindow(placement.x, placement.y);
-    Camera::instance()->keepWindowAt(placement.width, placement.height);
+    if (early)
+        moveAndResize(opening);
+    else
+        fitGameWindow();
+}
+
+void fitGameWindow()
+{
+    const std::optional<Desktop> framed = framedDesktop();
+    moveAndResize(placeWindow(framed));
+    decorationsChecksLeft = framed && !framed->decorationsTold ? decorationsChecks : 0;
+}
+
+bool fitWhenDecorationsArrive()
+{
+    if (decorationsChecksLeft == 0) return false;
+    --decorationsChecksLeft;
+    const std::optional<Desktop> told = desktop();
+    if (!told || !told->decorationsTold) return decorationsChecksLeft > 0;
+    decorationsChecksLeft = 0;
+    if (!windowMaximisedOrFullscreen()) moveAndResize(placeWindow(told));
+    return false;
 }
 
 void closeGameWindow()

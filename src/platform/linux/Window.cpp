@@ -1,9 +1,11 @@
 // The game's window under X11: tells the desktop whose window it is (its class, which the taskbar matches
-// to the menu entry, and its icon), reads the usable area and the decorations from the window manager, and
-// whether the player maximised the window or made it fullscreen.
-#include "platform/linux/WindowIcons.h"
-
+// to the menu entry, and its icon), reads the usable area and the decorations from the window manager, the
+// monitors from Xinerama and the scaling from the X resources, and whether the player maximised the window
+// or made it fullscreen.
 #include "platform/Window.h"
+
+#include "platform/linux/DesktopScale.h"
+#include "platform/linux/WindowIcons.h"
 
 #include <GL/glx.h>
 #include <png.h>
@@ -11,6 +13,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xinerama.h>
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -63,7 +66,7 @@ std::vector<long> longsOf(Display* display, Window window, const char* name, Ato
 
 // The current virtual desktop's usable area (_NET_WORKAREA holds one for each desktop), or the whole screen
 // where no window manager says otherwise.
-ScreenArea usableArea(Display* display)
+ScreenArea workArea(Display* display)
 {
     const Window root = DefaultRootWindow(display);
     const ScreenArea screen{0, 0, DisplayWidth(display, DefaultScreen(display)),
@@ -73,6 +76,44 @@ ScreenArea usableArea(Display* display)
     const std::size_t at = 4 * std::size_t(current.empty() ? 0 : std::max(current[0], 0L));
     if (at + 4 > areas.size() || areas[at + 2] <= 0 || areas[at + 3] <= 0) return screen;
     return {int(areas[at]), int(areas[at + 1]), int(areas[at + 2]), int(areas[at + 3])};
+}
+
+// The monitors, as Xinerama lists them: an Xorg server answers from RandR, the primary monitor first. None
+// where the server has no Xinerama.
+std::vector<ScreenArea> monitors(Display* display)
+{
+    int count = 0;
+    XineramaScreenInfo* heads = XineramaQueryScreens(display, &count);
+    std::vector<ScreenArea> areas;
+    for (int i = 0; heads && i < count; ++i)
+        areas.push_back({heads[i].x_org, heads[i].y_org, heads[i].width, heads[i].height});
+    if (heads) XFree(heads);
+    return areas;
+}
+
+int ignoreErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// Whether a window manager runs that tells each window its frame (_NET_FRAME_EXTENTS). A running manager
+// names its check window on the root, and the check window names itself; a manager that has gone may leave
+// the root naming a window that no longer exists, which X answers with an error, kept from ending the game.
+bool managerTellsFrames(Display* display)
+{
+    const Window root = DefaultRootWindow(display);
+    const std::vector<long> check = longsOf(display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    if (check.size() != 1) return false;
+    XSync(display, False);
+    const auto previousHandler = XSetErrorHandler(ignoreErrors);
+    const std::vector<long> itself =
+        longsOf(display, Window(check[0]), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    XSync(display, False);
+    XSetErrorHandler(previousHandler);
+    if (itself != check) return false;
+    const std::vector<long> supported = longsOf(display, root, "_NET_SUPPORTED", XA_ATOM);
+    return std::count(supported.begin(), supported.end(),
+                      long(XInternAtom(display, "_NET_FRAME_EXTENTS", False))) > 0;
 }
 
 } // namespace
@@ -102,11 +143,16 @@ std::optional<Desktop> desktop()
     const CurrentWindow game;
     if (!game) return std::nullopt;
     Desktop desktop;
-    desktop.usable = usableArea(game.display);
-    // Left, right, top, bottom, as the window manager framed the window; none without a manager.
+    desktop.usable = workArea(game.display);
+    desktop.monitors = monitors(game.display);
+    // Left, right, top, bottom, as the window manager framed the window; none without a manager. A manager
+    // may set them a moment after it has mapped the window: until then they are not yet told.
     const std::vector<long> extents = longsOf(game.display, game.window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
     if (extents.size() == 4)
         desktop.decorations = {int(extents[0]), int(extents[1]), int(extents[2]), int(extents[3])};
+    else
+        desktop.decorationsTold = !managerTellsFrames(game.display);
+    desktop.scale = scaleFromResources(XResourceManagerString(game.display));
     return desktop;
 }
 

@@ -1,16 +1,20 @@
 // Tests of what the game's window tells the desktop (its class and its icons) and learns of it (the usable
-// area, the decorations, and whether it is maximised or fullscreen), against the X server.
-#include "platform/linux/WindowIcons.h"
-
+// area, the decorations, whether a window manager has yet to tell them, and whether it is maximised or
+// fullscreen), against the X server; of the window fitted again when they come late; and of a resize undone.
 #include "platform/Window.h"
+
 #include "platform/desktop/PngTexture.h"
+#include "platform/linux/WindowIcons.h"
 #include "presentation/Camera.h"
+#include "shell/GameWindow.h"
 
 #include <GL/freeglut.h>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -141,6 +145,7 @@ TEST(LinuxWindowTest, TheDesktopIsTheManagersWorkAreaAndFrameElseTheWholeScreen)
         EXPECT_EQ(told->decorations.right, decorations.right) << what;
         EXPECT_EQ(told->decorations.top, decorations.top) << what;
         EXPECT_EQ(told->decorations.bottom, decorations.bottom) << what;
+        EXPECT_TRUE(told->decorationsTold) << what;
         EXPECT_EQ(told->scale, 1) << what;
     };
     expectDesktop("no window manager", {0, 0, screenW, screenH}, {});
@@ -194,4 +199,160 @@ TEST(LinuxWindowTest, MaximisedOrFullscreenTheWindowIsNotAskedBackToItsSize)
     XResizeWindow(display, window, 1024, 768);
     XSync(display, False);
     ASSERT_TRUE(cameraSees(1024, 768));
+}
+
+namespace {
+
+// A window manager's word that it runs, as the test sets it: a check window that names itself, named on the
+// root, and the root's list of what the manager supports. Taken away again however the test ends.
+class ManagerForATest {
+public:
+    explicit ManagerForATest(std::vector<long> supported)
+        : display(glXGetCurrentDisplay()), check(checkWindow(display)),
+          named(DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, {long(check)}),
+          list(DefaultRootWindow(display), "_NET_SUPPORTED", XA_ATOM, std::move(supported))
+    {
+    }
+    // Its properties go with it.
+    ~ManagerForATest() { XDestroyWindow(display, check); }
+    ManagerForATest(const ManagerForATest&) = delete;
+    ManagerForATest& operator=(const ManagerForATest&) = delete;
+
+private:
+    static Window checkWindow(Display* display)
+    {
+        const Window check = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+        const long itself = long(check);
+        XChangeProperty(display, check, XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW,
+                        32, PropModeReplace, reinterpret_cast<const unsigned char*>(&itself), 1);
+        return check;
+    }
+
+    Display* display;
+    Window check;
+    PropertyForATest named;
+    PropertyForATest list;
+};
+
+// The window's size as the X server has it now, whatever the toolkit has heard of it yet.
+std::array<int, 2> serverSize()
+{
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(glXGetCurrentDisplay(), glXGetCurrentDrawable(), &attributes);
+    return {attributes.width, attributes.height};
+}
+
+} // namespace
+
+TEST(LinuxWindowTest, DecorationsAreNotYetToldWhileARunningManagerThatTellsThemHasNot)
+{
+    Display* display = glXGetCurrentDisplay();
+    const Window window = glXGetCurrentDrawable();
+    const Window root = DefaultRootWindow(display);
+    const auto expectTold = [](const char* what, bool told, Decorations decorations) {
+        const std::optional<Desktop> desktopNow = desktop();
+        ASSERT_TRUE(desktopNow) << what;
+        EXPECT_EQ(desktopNow->decorationsTold, told) << what;
+        EXPECT_EQ(desktopNow->decorations.left, decorations.left) << what;
+        EXPECT_EQ(desktopNow->decorations.right, decorations.right) << what;
+        EXPECT_EQ(desktopNow->decorations.top, decorations.top) << what;
+        EXPECT_EQ(desktopNow->decorations.bottom, decorations.bottom) << what;
+    };
+    {
+        const ManagerForATest manager({long(atom("_NET_WM_STATE")), long(atom("_NET_FRAME_EXTENTS"))});
+        expectTold("a manager that has yet to frame the window", false, {});
+        const PropertyForATest frame(window, "_NET_FRAME_EXTENTS", XA_CARDINAL, {1, 1, 20, 4});
+        expectTold("the manager's frame", true, {1, 1, 20, 4});
+    }
+    {
+        const ManagerForATest manager({long(atom("_NET_WM_STATE"))});
+        expectTold("a manager that tells no frames", true, {});
+    }
+    {
+        // A manager that has gone leaves the root naming a window that no longer exists.
+        const Window gone = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
+        XDestroyWindow(display, gone);
+        const PropertyForATest named(root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, {long(gone)});
+        const PropertyForATest supported(root, "_NET_SUPPORTED", XA_ATOM, {long(atom("_NET_FRAME_EXTENTS"))});
+        expectTold("a manager gone, its check window with it", true, {});
+    }
+    {
+        // ... or naming a window that is no manager's, which names no check window.
+        const PropertyForATest named(root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, {long(window)});
+        const PropertyForATest supported(root, "_NET_SUPPORTED", XA_ATOM, {long(atom("_NET_FRAME_EXTENTS"))});
+        expectTold("a manager gone, its check window another's now", true, {});
+    }
+}
+
+// A manager that tells the frame only after the wait: the window is fitted without decorations, and again,
+// once, when they come. Xvfb here grants every size and place, as no manager holds them.
+TEST(LinuxWindowTest, DecorationsToldLateFitTheWindowAgainOnce)
+{
+    Display* display = glXGetCurrentDisplay();
+    const Window window = glXGetCurrentDrawable();
+    // A work area that holds the 1024 by 768 window with no decorations, but not with these.
+    auto area = std::make_unique<PropertyForATest>(DefaultRootWindow(display), "_NET_WORKAREA", XA_CARDINAL,
+                                                   std::vector<long>{0, 0, 1280, 800});
+    const std::vector<long> decorations{10, 10, 40, 10};
+    {
+        const ManagerForATest manager({long(atom("_NET_FRAME_EXTENTS"))});
+        fitGameWindow();
+        ASSERT_TRUE(cameraSees(1024, 768));
+        EXPECT_TRUE(fitWhenDecorationsArrive()) << "stopped looking before the decorations came";
+        const PropertyForATest frame(window, "_NET_FRAME_EXTENTS", XA_CARDINAL, decorations);
+        EXPECT_FALSE(fitWhenDecorationsArrive()) << "still looking once they came";
+        EXPECT_TRUE(cameraSees(1000, 750)) << "not fitted again by the decorations";
+        EXPECT_FALSE(fitWhenDecorationsArrive()) << "looking again after the second fit";
+    }
+    {
+        // Made fullscreen before they come, the window stays as the player holds it.
+        const ManagerForATest manager({long(atom("_NET_FRAME_EXTENTS"))});
+        fitGameWindow();
+        // The toolkit carries out its requests of the window as it next handles events.
+        ASSERT_TRUE(cameraSees(1024, 768));
+        const PropertyForATest state(window, "_NET_WM_STATE", XA_ATOM,
+                                     {long(atom("_NET_WM_STATE_FULLSCREEN"))});
+        XResizeWindow(display, window, 1280, 1024);
+        ASSERT_TRUE(cameraSees(1280, 1024));
+        const PropertyForATest frame(window, "_NET_FRAME_EXTENTS", XA_CARDINAL, decorations);
+        EXPECT_FALSE(fitWhenDecorationsArrive());
+        for (int turn = 0; turn < 50; ++turn)
+            glutMainLoopEvent();
+        XSync(display, False);
+        EXPECT_EQ(serverSize()[0], 1280) << "asked for a size of its own while fullscreen";
+    }
+    {
+        // Decorations that never come: the window stops looking for them after its hundred looks.
+        const ManagerForATest manager({long(atom("_NET_FRAME_EXTENTS"))});
+        fitGameWindow();
+        int looks = 1;
+        while (fitWhenDecorationsArrive() && looks < 1000)
+            ++looks;
+        EXPECT_EQ(looks, 100);
+    }
+    // Back as every other test has it: 1024 by 768 at (100, 100), as no manager frames it.
+    area.reset();
+    fitGameWindow();
+    XResizeWindow(display, window, 1024, 768);
+    EXPECT_TRUE(cameraSees(1024, 768));
+}
+
+// As a player dragging one edge does: the other side keeps its length.
+TEST(LinuxWindowTest, AResizeOfOneSideAloneIsUndone)
+{
+    Display* display = glXGetCurrentDisplay();
+    const Window window = glXGetCurrentDrawable();
+    for (const std::array<int, 2> size : {std::array<int, 2>{900, 768}, {1024, 700}}) {
+        XResizeWindow(display, window, size[0], size[1]);
+        XSync(display, False);
+        ASSERT_EQ(serverSize(), size);
+        bool back = false;
+        for (int turn = 0; turn < 2000 && !back; ++turn) {
+            glutMainLoopEvent();
+            back = serverSize() == std::array<int, 2>{1024, 768} && Camera::instance()->width() == 1024;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_TRUE(back) << size[0] << " by " << size[1] << " not undone: the window is " << serverSize()[0]
+                          << " by " << serverSize()[1];
+    }
 }
