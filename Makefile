@@ -77,8 +77,9 @@ test: deps configure-tests build $(WEB_FOR_TEST) $(WINDOWS_FOR_TEST)
 stress-test: deps configure-tests build $(WEB_FOR_TEST) $(WINDOWS_FOR_TEST)
 	tools/stress-test.sh $(XVFB) $(CTEST)
 
-# build-web/: index.html, duskmere.js, duskmere.wasm, duskmere.data (the pictures and the music) and
-# duskmere-web-<version>.zip of them, for any static host. Rebuilt only where something changed.
+# build-web/: index.html, duskmere.js, duskmere.wasm, duskmere.data and duskmere-later.data (the pictures),
+# duskmere-music.mp3 and duskmere-web-<version>.zip of them, for any static host. Rebuilt only where
+# something changed.
 web: DEPS_FOR := web
 web: deps web-build
 

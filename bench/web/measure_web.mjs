@@ -1,69 +1,137 @@
-// Measures the browser build in headless Chromium: what it downloads, the time from navigation to its first
-// frame next to a bare page built the same way that opens the same canvas (bench/web/BarePage.cpp), and
-// its frame rate in play. Run by make bench-web after make web; speed is measured here, never asserted.
-// Usage: node bench/web/measure_web.mjs BUILD-WEB-DIR   (BENCH_STARTS, default 5: loads of each page)
+// Measures the browser build in headless Chromium: what it downloads, file by file, and what of it the first
+// frame waits for; a new player's first visit (a browser of its own, a fresh profile, the cache off) from
+// navigation to the first frame, and to the later pictures and the music being in, unthrottled and on 4G and 3G
+// as Chromium's DevTools protocol emulates them; the time to the first frame next to a bare page built the same
+// way that opens the same canvas (bench/web/BarePage.cpp); and the frame rate in play. Run by make bench-web
+// after make web, with the real pictures; speed is measured here, never asserted.
+// Usage: node bench/web/measure_web.mjs BUILD-WEB-DIR   (BENCH_STARTS, default 5: loads of each page and network)
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { serve, launchChromium } from '../../tests/web/lib.mjs';
+import { serve, launchChromium, picturePaths } from '../../tests/web/lib.mjs';
 
 const build = path.resolve(process.argv[2] || 'build-web');
 const starts = Number(process.env.BENCH_STARTS || 5);
 const slices = 6;
-const download = ['index.html', 'duskmere-data.js', 'duskmere.js', 'duskmere.wasm', 'duskmere.data'];
-const kb = bytes => `${(bytes / 1000).toFixed(0)} kB`;
-
-// The bare page is the game's own page loading bare_page.js instead of the game and its data.
-const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'duskmere-bench-'));
-for (const name of [...download, 'bare_page.js', 'bare_page.wasm']) fs.copyFileSync(path.join(build, name), path.join(folder, name));
-const page = fs.readFileSync(path.join(build, 'index.html'), 'utf8');
-const barePage = page.replace("load('duskmere.data', ['duskmere-data.js', 'duskmere.js'])", "load(null, ['bare_page.js'])");
-if (barePage === page) throw new Error('the page no longer names its scripts as this benchmark expects');
-fs.writeFileSync(path.join(folder, 'bare.html'), barePage);
-
+const kb = bytes => `${(bytes / 1000).toFixed(1)} kB`;
 const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const seconds = values => `${(median(values) / 1000).toFixed(2)} s (${values.map(v => (v / 1000).toFixed(2)).join(', ')})`;
+
+// The networks of a first visit: Network.emulateNetworkConditions' latency in ms and throughputs in bytes a
+// second, the same up as down (a page's requests are small).
+const megabits = rate => (rate * 1e6) / 8;
+const networks = [
+  { name: 'unthrottled', conditions: null },
+  { name: '4G, 9 Mbit/s, 60 ms', conditions: { latency: 60, downloadThroughput: megabits(9), uploadThroughput: megabits(9) } },
+  { name: '3G, 1.6 Mbit/s, 300 ms', conditions: { latency: 300, downloadThroughput: megabits(1.6), uploadThroughput: megabits(1.6) } }
+];
+
+// The page's files, read from the build: what index.html's load(...) line downloads before the first frame,
+// and what the game's script fetches after (files.js's names, as they stand in duskmere.js).
+const page = fs.readFileSync(path.join(build, 'index.html'), 'utf8');
+const loadLine = /^ *load\(\{[^\n]*\}\);$/m.exec(page);
+if (!loadLine) throw new Error('the page no longer loads its files on one load({...}) line, as this benchmark expects');
+const firstFrameFiles = ['index.html', ...[...loadLine[0].matchAll(/'([^']+)'/g)].map(match => match[1])];
+const fetchedLater = /duskmereFiles\s*=\s*\{([^}]*)\}/.exec(fs.readFileSync(path.join(build, 'duskmere.js'), 'utf8'));
+if (!fetchedLater) throw new Error('duskmere.js no longer names the files it fetches in duskmereFiles');
+const laterFiles = [...fetchedLater[1].matchAll(/["']([^"']+)["']/g)].map(match => match[1]);
+const size = name => fs.statSync(path.join(build, name)).size;
+const total = names => names.reduce((sum, name) => sum + size(name), 0);
+
+// The bare page is the game's own page loading bare_page.js and its WebAssembly instead of the game's files.
+const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'duskmere-bench-'));
+for (const name of [...firstFrameFiles, ...laterFiles, 'bare_page.js', 'bare_page.wasm'])
+  fs.copyFileSync(path.join(build, name), path.join(folder, name));
+fs.writeFileSync(path.join(folder, 'bare.html'),
+                 page.replace(loadLine[0], "  load({ script: 'bare_page.js', wasm: 'bare_page.wasm' });"));
+
+// Set before the page loads: when every picture is decoded and when the music is decoded, as seen each
+// animation frame (pictureState's and music's answers, contract.md).
+function watchArrivals(paths) {
+  const look = () => {
+    const now = performance.now();
+    if (window.Module && Module.pictureState && window.picturesInMs === undefined &&
+        paths.every(path => Module.pictureState(path) === 2)) window.picturesInMs = now;
+    if (window.Module && Module.music && Module.music.state !== 'coming' && window.musicInMs === undefined)
+      window.musicInMs = Module.music.state === 'ready' ? now : -1;
+    if (window.picturesInMs === undefined || window.musicInMs === undefined) requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+}
+
 const { server, address } = await serve(folder);
-const browser = await launchChromium();
 try {
-  let total = 0;
-  for (const name of download) total += fs.statSync(path.join(build, name)).size;
-  console.log(`download: ${kb(total)} (${download.map(n => `${n} ${kb(fs.statSync(path.join(build, n)).size)}`).join(', ')})`);
+  console.log(`download: ${kb(total([...firstFrameFiles, ...laterFiles]))} (` +
+              `${[...firstFrameFiles, ...laterFiles].map(name => `${name} ${size(name)} bytes`).join(', ')})`);
+  console.log(`the first frame waits for ${kb(total(firstFrameFiles))}: ${firstFrameFiles.join(', ')}`);
 
-  // Navigation to the first frame shown, each page loaded afresh in turn with the other.
-  const firstFrame = { game: [], bare: [] };
-  for (let i = 0; i < starts; ++i) {
-    for (const [which, url] of [['game', address], ['bare', address + 'bare.html']]) {
-      const tab = await browser.newPage();
-      await tab.setCacheEnabled(false);
-      await tab.goto(url);
-      await tab.waitForFunction(() => window.Module && Module.framesShown > 0, { timeout: 60000, polling: 'raf' });
-      firstFrame[which].push(await tab.evaluate(() => Module.firstFrameMs));
-      await tab.close();
+  console.log(`# A first visit, median of ${starts}: a new browser each, its cache off, from navigation`);
+  for (const network of networks) {
+    const times = { firstFrame: [], pictures: [], music: [] };
+    for (let i = 0; i < starts; ++i) {
+      const browser = await launchChromium();
+      try {
+        const tab = await browser.newPage();
+        const session = await tab.createCDPSession();
+        await session.send('Network.enable');
+        await session.send('Network.setCacheDisabled', { cacheDisabled: true });
+        if (network.conditions) await session.send('Network.emulateNetworkConditions', { offline: false, ...network.conditions });
+        await tab.evaluateOnNewDocument(watchArrivals, picturePaths);
+        await tab.goto(address, { waitUntil: 'domcontentloaded', timeout: 120000 });
+        await tab.waitForFunction(() => window.picturesInMs !== undefined && window.musicInMs !== undefined,
+                                  { timeout: 180000, polling: 100 });
+        const seen = await tab.evaluate(() => [Module.firstFrameMs, picturesInMs, musicInMs]);
+        if (seen[2] < 0) throw new Error(`the music failed on ${network.name}`);
+        times.firstFrame.push(seen[0]);
+        times.pictures.push(seen[1]);
+        times.music.push(seen[2]);
+      } finally {
+        await browser.close();
+      }
     }
+    console.log(`${network.name}: first frame ${seconds(times.firstFrame)}; every picture in ${seconds(times.pictures)}; ` +
+                `the music decoded ${seconds(times.music)}`);
   }
-  const game = median(firstFrame.game), bare = median(firstFrame.bare);
-  console.log(`first frame after navigation, median of ${starts}: game ${game.toFixed(0)} ms, bare page ` +
-              `${bare.toFixed(0)} ms, difference ${(game - bare).toFixed(0)} ms`);
-  console.log(`  game: ${firstFrame.game.map(v => v.toFixed(0)).join(', ')}; bare: ${firstFrame.bare.map(v => v.toFixed(0)).join(', ')}`);
 
-  // Frames in play, the creature asleep under the veil: frames shown over a few seconds of the page's clock.
-  const tab = await browser.newPage();
-  await tab.goto(address);
-  await tab.waitForFunction(() => window.Module && Module.framesShown > 0, { timeout: 60000 });
-  await tab.mouse.click(512, 384);
-  await tab.mouse.click(512, 384);
-  // In slices, for the music is decoded and the last pictures uploaded in the first seconds of play.
-  const rates = [];
-  for (let i = 0; i < slices; ++i) {
-    rates.push(await tab.evaluate(() => new Promise(resolve => {
-      const from = Module.framesShown, start = performance.now();
-      setTimeout(() => resolve((Module.framesShown - from) * 1000 / (performance.now() - start)), 2000);
-    })));
+  const browser = await launchChromium();
+  try {
+    // Navigation to the first frame shown, each page loaded afresh in turn with the other, in one browser.
+    const firstFrame = { game: [], bare: [] };
+    for (let i = 0; i < starts; ++i) {
+      for (const [which, url] of [['game', address], ['bare', address + 'bare.html']]) {
+        const tab = await browser.newPage();
+        await tab.setCacheEnabled(false);
+        await tab.goto(url);
+        await tab.waitForFunction(() => window.Module && Module.framesShown > 0, { timeout: 60000, polling: 'raf' });
+        firstFrame[which].push(await tab.evaluate(() => Module.firstFrameMs));
+        await tab.close();
+      }
+    }
+    const game = median(firstFrame.game), bare = median(firstFrame.bare);
+    console.log(`first frame after navigation in one browser, median of ${starts}: game ${game.toFixed(0)} ms, bare page ` +
+                `${bare.toFixed(0)} ms, difference ${(game - bare).toFixed(0)} ms`);
+    console.log(`  game: ${firstFrame.game.map(v => v.toFixed(0)).join(', ')}; bare: ${firstFrame.bare.map(v => v.toFixed(0)).join(', ')}`);
+
+    // Frames in play, the creature asleep under the veil: frames shown over a few seconds of the page's clock.
+    const tab = await browser.newPage();
+    await tab.goto(address);
+    await tab.waitForFunction(() => window.Module && Module.framesShown > 0, { timeout: 60000 });
+    await tab.mouse.click(512, 384);
+    await tab.mouse.click(512, 384);
+    // In slices, for the music is decoded and the last pictures uploaded in the first seconds of play.
+    const rates = [];
+    for (let i = 0; i < slices; ++i) {
+      rates.push(await tab.evaluate(() => new Promise(resolve => {
+        const from = Module.framesShown, start = performance.now();
+        setTimeout(() => resolve((Module.framesShown - from) * 1000 / (performance.now() - start)), 2000);
+      })));
+    }
+    console.log(`frames in play (asleep, veiled), median of ${slices} slices of 2 s: ${median(rates).toFixed(1)} per ` +
+                `second (${rates.map(v => v.toFixed(1)).join(', ')})`);
+  } finally {
+    await browser.close();
   }
-  console.log(`frames in play (asleep, veiled), median of ${slices} slices of 2 s: ${median(rates).toFixed(1)} per ` +
-              `second (${rates.map(v => v.toFixed(1)).join(', ')})`);
 } finally {
-  await browser.close();
   server.close();
   fs.rmSync(folder, { recursive: true, force: true });
 }

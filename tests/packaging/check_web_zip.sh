@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Checks the browser build's zip as a static host gets it: the page's five files, each the build's own, every
-# entry dated the newest changelog entry's date, and a second build in another folder that gives the same zip,
-# byte for byte.
+# Checks the browser build's zip as a static host gets it: the page's six files in the order the page loads
+# them, each the build's own, every entry dated the newest changelog entry's date, and a second build in
+# another folder that gives the same zip, byte for byte.
 # Usage: check_web_zip.sh WEB-BUILD-DIR SOURCE-DIR
 set -u
 build=$(realpath "$1")
@@ -9,12 +9,12 @@ source_dir=$(realpath "$2")
 source "$source_dir/tests/e2e/lib.sh"
 version=$(changelog_version)
 zip="$build/duskmere-web-$version.zip"
-files=(index.html duskmere.js duskmere.wasm duskmere.data duskmere-data.js)
+files=(index.html duskmere.js duskmere.wasm duskmere.data duskmere-later.data duskmere-music.mp3)
 
 echo "# What the zip holds"
 listed=$(unzip -Z1 "$zip" 2>&1 | head -c 2000)
 [[ $listed == "$(printf '%s\n' "${files[@]}")" ]] &&
-    pass "the page's five files, in order: $(tr '\n' ' ' <<<"$listed")" || fail "the zip holds: $listed"
+    pass "the page's six files, in order: $(tr '\n' ' ' <<<"$listed")" || fail "the zip holds: $listed"
 for name in "${files[@]}"; do
     unzip -p "$zip" "$name" 2>/dev/null | cmp -s - "$build/$name" || fail "$name in the zip is not the build's"
 done

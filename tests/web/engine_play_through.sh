@@ -13,7 +13,7 @@ cd "$work"
 
 [[ -n "${DISPLAY:-}" ]] || fail "$engine needs a display: run this under Xvfb, as make test does"
 
-echo "# The page, with flat pictures packed in its data file"
+echo "# The page, with flat pictures packed in its data files"
 flat_site
 
 echo "# The game in $engine"

@@ -311,8 +311,10 @@ export class GamePage {
     this.tally.check(after === before, 'no frame is drawn after the end', `${after - before} frames in ten animation frames`);
   }
 
-  async expectQuiet(what) {
-    const complaints = await this.driver.complaints();
+  // No complaint from the page since the last look; with file given (a RegExp of a file's name), none but the
+  // browser's own about that file's request, which the test made fail.
+  async expectQuiet(what, file = null) {
+    const complaints = (await this.driver.complaints()).filter(complaint => !(file && file.test(complaint)));
     this.tally.check(complaints.length === 0, `the console stays quiet ${what}`, complaints.join(' | '));
   }
 

@@ -13,18 +13,20 @@ import puppeteer from 'puppeteer-core';
 
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png'
+  '.data': 'application/octet-stream', '.png': 'image/png', '.mp3': 'audio/mpeg'
 };
 
 // Serves root on a free port of 127.0.0.1, with each file's length, as static hosts do; resolves to the
-// server, its address and failing, a map from a file's name ('duskmere.data') to how it fails until deleted
-// from the map: 'missing' answers 404, 'cut' sends the first half and drops the connection. prelude, when
-// given, goes first in every page's head (a driver's, drivers.mjs).
+// server, its address, failing, a map from a file's name ('duskmere.data') to how it fails until deleted
+// from the map ('missing' answers 404, 'cut' sends the first half and drops the connection, 'held' answers
+// only once no longer held), and the names of the files asked for (requested) and of those whose answer the
+// browser gave up before it was whole (dropped). prelude, when given, goes first in every page's head (a
+// driver's, drivers.mjs).
 export async function serve(root, { prelude = null } = {}) {
   const failing = new Map();
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const file = path.join(root, name === '/' ? 'index.html' : name);
+  const requested = new Set();
+  const dropped = new Set();
+  const answer = (name, file, response) => {
     const failure = failing.get(name.slice(1));
     if (failure === 'missing' || !file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404);
@@ -46,9 +48,26 @@ export async function serve(root, { prelude = null } = {}) {
       return;
     }
     fs.createReadStream(file).pipe(response);
+  };
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    const file = path.join(root, name === '/' ? 'index.html' : name);
+    requested.add(name.slice(1));
+    let closed = false;
+    response.on('close', () => {
+      closed = true;
+      if (!response.writableFinished && failing.get(name.slice(1)) !== 'cut') dropped.add(name.slice(1));
+    });
+    // A held answer waits, looking again every 20 ms, while the browser still waits for it.
+    const answerWhenDue = () => {
+      if (closed) return;
+      if (failing.get(name.slice(1)) === 'held') setTimeout(answerWhenDue, 20);
+      else answer(name, file, response);
+    };
+    answerWhenDue();
   });
   await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
-  return { server, address: `http://127.0.0.1:${server.address().port}/`, failing };
+  return { server, address: `http://127.0.0.1:${server.address().port}/`, failing, requested, dropped };
 }
 
 // WebGL on the CPU, as the platform notes found it working here.
@@ -230,16 +249,21 @@ class StepFailure extends Error {}
 const sourceRoot = path.join(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const creatureHelper = path.join(sourceRoot, 'tools/creature.py');
 
+// The game's pictures in load order, each as its table row gives it, as its one reader outside C++ does
+// (tools/picture_table.py): "list path role covers".
+const pictureRows = execFileSync('/usr/bin/python3', [path.join(sourceRoot, 'tools/picture_table.py')]).toString()
+  .trim().split('\n').map(row => row.split(' '));
+// Each picture's path as the game names it ('./images/titlescreen.png'), in load order.
+export const picturePaths = pictureRows.map(row => row[1]);
+
 // The test colours of the whole-playfield pictures, which e2e/lib.sh paints the site's pictures in, by picture
 // ('titlescreen', 'bg1-dark', ...) as '#rrggbb': support/FlatColours.inc's, one each in the load order of the
-// game's table, as its one reader outside C++ gives it (tools/picture_table.py).
+// game's table.
 export const flat = (() => {
   const colours = fs.readFileSync(path.join(sourceRoot, 'tests/support/FlatColours.inc'), 'utf8')
     .match(/0x[0-9a-f]{6}/g).map(hex => `#${hex.slice(2)}`);
-  const rows = execFileSync('/usr/bin/python3', [path.join(sourceRoot, 'tools/picture_table.py')]).toString()
-    .trim().split('\n').map(row => row.split(' '));
-  // "list path role covers": the picture's file name without its folder and extension, where it covers.
-  const covering = rows.filter(row => row[3] === 'yes').map(row => path.basename(row[1], '.png'));
+  // The picture's file name without its folder and extension, where it covers the playfield.
+  const covering = pictureRows.filter(row => row[3] === 'yes').map(row => path.basename(row[1], '.png'));
   return Object.fromEntries(covering.map((name, index) => [name, colours[index]]));
 })();
 // Stage number's colours, which its light disc opens onto: its dark, source and full pictures'.

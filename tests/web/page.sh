@@ -10,7 +10,7 @@ source "$here/../e2e/lib.sh"
 source "$here/site.sh"
 cd "$work"
 
-echo "# The page, with flat pictures packed in its data file"
+echo "# The page, with flat pictures packed in its data files"
 flat_site
 
 for script in touch_play_through sound_and_loading; do

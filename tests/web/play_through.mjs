@@ -296,8 +296,10 @@ async function damagedFiles() {
   await game.press('left', 512, 384);
   await game.expectColour('play starts under the veil', 40, 40, flat.background);
   await game.wakeCreature('the game plays on', [flat['bg1-dark']]);
-  check(await game.page.evaluate(() => !Module.music), 'no music, and nothing waits for it', 'music was set up');
-  await game.expectQuiet('over damaged and missing files');
+  const silent = await game.holdsWithin(screenDeadline, () => Module.music.state === 'failed' && !Module.music.source);
+  check(silent, 'no music: it is marked failed, and nothing waits for it', JSON.stringify(await game.evaluate(() => Module.music)));
+  await game.expectQuiet('over damaged and missing files, but for the browser\'s word on the missing music',
+                         /duskmere-music\.mp3/);
   await game.close();
 }
 

@@ -12,7 +12,7 @@ source "$here/../e2e/lib.sh"
 source "$here/site.sh"
 cd "$work"
 
-echo "# The page, with these pictures packed in its data file"
+echo "# The page, with these pictures packed in its data files"
 flat_site
 # The same pictures but a damaged title and no instructions, and no music.
 cp -r images damaged-images
@@ -20,7 +20,7 @@ head -c 300 images/titlescreen.png >damaged-images/titlescreen.png
 head -c 3000 /dev/urandom >>damaged-images/titlescreen.png
 rm damaged-images/instructions.png
 pack damaged-images packed-damaged-images
-site damaged-site "$work/packed-damaged-images@/images"
+site damaged-site packed-damaged-images
 
 echo "# The desktop game's frames"
 window_frame() { convert "$work/shot.png" -crop "1024x768+$window_x+$window_y" +repage "$work/$1"; }

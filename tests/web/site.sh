@@ -2,32 +2,29 @@
 # flat-colour pictures (titlescreen, instructions and bg1-full marked by patterned_pictures.py) and the real
 # music, packed as make web packs them. Needs web, the browser build's folder.
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-packager="$(em-config EMSCRIPTEN_ROOT)/tools/file_packager"
+platform=$here/../../src/platform/web
 
-# A folder holding the page, with a data file of these preloads (as file_packager takes them: FROM@/TO).
-site() { # DIR PRELOAD...
+# A folder holding the page, with data files of these pictures (pack_pictures.sh's folder) and, when given,
+# this music.
+site() { # DIR PACKED-PICTURES-DIR [MUSIC]
     mkdir "$1"
     cp "$web/index.html" "$web/duskmere.js" "$web/duskmere.wasm" "$1/"
-    local dir=$1
-    shift
-    (cd "$dir" && NODE_PATH=/usr/share/nodejs "$packager" duskmere.data --preload "$@" --use-preload-plugins \
-        --js-output=duskmere-data.js >/dev/null 2>"$work/packager.txt") && pass "$dir's data file is packed" ||
-        fail "packing $dir: $(head -c 500 "$work/packager.txt")"
+    [[ -z "${3:-}" ]] || cp "$3" "$1/duskmere-music.mp3"
+    /usr/bin/python3 "$platform/pack_data.py" "$2" "$1/duskmere.data" "$1/duskmere-later.data" \
+        2>"$work/packer.txt" && pass "$1's data files are packed" ||
+        fail "packing $1: $(head -c 500 "$work/packer.txt")"
 }
-# The pictures go in as make web packs them: lossless WebP, or as they are where cwebp cannot read them.
+# The pictures go in as make web packs them.
 pack() { # PICTURES-DIR OUT-DIR
-    "$here/../../src/platform/web/pack_pictures.sh" "$1" "$2" && pass "$1 packed for the page" ||
-        fail "packing $1 for the page"
+    "$platform/pack_pictures.sh" "$1" "$2" && pass "$1 packed for the page" || fail "packing $1 for the page"
 }
 
-# images/, audio/ and the site folder "site" with both in its data file.
+# images/ and the site folder "site" with them and the music.
 flat_site() {
     flat_pictures .
     /usr/bin/python3 "$here/patterned_pictures.py" images
-    mkdir audio
-    ln -s "$(realpath "$here/../../audio/backgroundmusic.mp3")" audio/backgroundmusic.mp3
     pack images packed-images
-    site site "$work/packed-images@/images" "$work/audio@/audio"
+    site site packed-images "$here/../../audio/backgroundmusic.mp3"
 }
 
 # Runs one of the browser scripts here with these arguments, shows its lines, and adds its tally to ours.

@@ -1,17 +1,22 @@
-// What the page does around the game, in headless Chromium: the music it decodes is as long as the track and
-// loops with no silence and no click at its seam; it is held while the tab is hidden and goes on when it
-// shows; M and the speaker button mute and unmute it (the game never sees M), and the choice is kept for the
-// next visit, or for this one only where storage is refused; the page's one key listener starts the music from
-// a key and hands the game a held key once; the data file's download shows its progress, and a missing or
-// cut-off one is said in words, with a "Try again" that loads the game once the file is back; a WebGL context
-// the browser takes back is said in words too, with a "Play again" that draws the title anew.
+// What the page does around the game, in headless Chromium: the music comes from its own file once the first
+// frame is shown, and the buffer it decodes is as long as the track and loops with no silence and no click at
+// its seam; a press before it came starts it as soon as it is decoded, a game that ends first stops it and
+// drops its download, and a music file missing or cut off leaves the game silent and playable with nothing
+// said; it is held while the tab is hidden and goes on when it shows; M and the speaker button mute and
+// unmute it (the game never sees M), and the choice is kept for the next visit, or for this one only where
+// storage is refused; the page's one key listener starts the music from a key and hands the game a held key
+// once; the download of what the first frame waits for (the script, the WebAssembly and the first data file)
+// shows its progress, and a file of it missing or cut off is said in words, with a "Try again" that loads the
+// game once the file is back; the later pictures may come after the game started, each shown once it comes,
+// and those a failed download never brings are left out as damaged ones are; a WebGL context the browser takes
+// back is said in words too, with a "Play again" that draws the title anew.
 // Usage: node sound_and_loading.mjs SITE-DIR OUT-DIR
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
-import { serve, tally, flat } from './lib.mjs';
+import { serve, tally, flat, picturePaths } from './lib.mjs';
 import { launch } from './drivers.mjs';
-import { GamePage, desktop, screenDeadline } from './game_page.mjs';
+import { GamePage, desktop, screenDeadline, colourAt, hex, same } from './game_page.mjs';
 import { keyPress, recordPresses } from './page_and_game.mjs';
 
 const [site, out] = process.argv.slice(2).map(p => path.resolve(p));
@@ -54,6 +59,12 @@ async function seam() {
   const decoded = await game.holdsWithin(decodeDeadline, () => Module.music.source && Module.music.source.buffer);
   check(decoded, 'the first press plays the decoded music', `no buffer after ${decodeDeadline} s`);
   if (!decoded) return;
+  const fetched = await game.evaluate(() => {
+    const request = performance.getEntriesByName(new URL(duskmereFiles.music, location.href).href)[0];
+    return { file: duskmereFiles.music, requested: request && request.startTime, firstFrame: Module.firstFrameMs };
+  });
+  check(fetched.requested > fetched.firstFrame, 'it comes from a file of its own, asked for once the first frame was shown',
+        JSON.stringify(fetched));
   const loop = await game.evaluate(() => {
     const source = Module.music.source;
     const buffer = source.buffer;
@@ -86,6 +97,80 @@ async function seam() {
         `steps of ${loop.seamSteps} across the seam, where the track's 99.9th percentile is ${loop.usualStep}`);
   await game.expectQuiet('as the music loops');
   await game.close();
+}
+
+// The server's lists of what was asked for and dropped come true within the deadline, or not.
+async function serverSees(set, name) {
+  const deadline = Date.now() + screenDeadline * 1000;
+  while (!set.has(name) && Date.now() < deadline) await new Promise(resolve => setTimeout(resolve, 20));
+  return set.has(name);
+}
+
+// The music held back at the server until the player pressed, then let come: the press made its context, and
+// it plays once decoded. Then held until the game ended: the end stops it before it ever played, and drops
+// its download, of which the browser's own word is all the console says.
+async function musicLate() {
+  const music = 'duskmere-music.mp3';
+  console.log('# Music that comes after the first press');
+  served.failing.set(music, 'held');
+  served.requested.clear();
+  await game.open(served.address);
+  if (!(await game.expectFirstFrame('the game starts while its music is held back'))) return;
+  check(await serverSees(served.requested, music), 'the page asks for the music', `${music} was never asked for`);
+  await game.press('left', 512, 384);
+  await game.expectColour('the first press leads to the instructions', 512, 384, flat.instructions);
+  const waiting = await game.evaluate(() => ({ state: Module.music.state, context: !!Module.music.context,
+                                               source: !!Module.music.source }));
+  check(waiting.state === 'coming' && waiting.context && !waiting.source,
+        'the press made the music\'s AudioContext, and it waits for the music', JSON.stringify(waiting));
+  served.failing.delete(music);
+  const playing = await game.holdsWithin(decodeDeadline, () =>
+    Module.music.state === 'playing' && Module.music.source.loop && Module.music.context.state === 'running');
+  check(playing, 'once it came and was decoded it plays, looping', JSON.stringify(await game.evaluate(() => Module.music)));
+  await game.expectQuiet('as the music comes late');
+  await game.close();
+
+  console.log('# The game ends before its music comes');
+  served.failing.set(music, 'held');
+  served.requested.clear();
+  served.dropped.clear();
+  await game.open(served.address);
+  if (!(await game.expectFirstFrame('the game starts while its music is held back'))) return;
+  check(await serverSees(served.requested, music), 'the page asks for the music', `${music} was never asked for`);
+  await game.page.keyboard.press('Escape');
+  check(await game.holdsWithin(screenDeadline, () => Module.ended === true), 'Escape ends the game', 'it goes on');
+  check(await serverSees(served.dropped, music), 'the end drops the music\'s download', 'the page still waits for it');
+  // Escape, the first key, made the music's context as it ended the game.
+  const stopped = await game.holdsWithin(screenDeadline, () => Module.music.state === 'stopped' &&
+    !Module.music.source && (!Module.music.context || Module.music.context.state === 'closed'));
+  check(stopped, 'and the music stops before it ever played', JSON.stringify(await game.evaluate(() => ({
+    state: Module.music.state, source: !!Module.music.source, context: Module.music.context && Module.music.context.state
+  }))));
+  served.failing.delete(music);
+  await game.expectQuiet('as the game ends, but for the browser\'s word on the dropped music', new RegExp(music));
+  await game.close();
+}
+
+// The music's file missing, or cut off half way: the music is marked failed, and the game plays in silence.
+async function musicMissing() {
+  for (const how of ['missing', 'cut']) {
+    console.log(`# The music ${how}`);
+    served.failing.set('duskmere-music.mp3', how);
+    await game.open(served.address);
+    if (await game.expectFirstFrame('the game starts')) {
+      const failed = await game.holdsWithin(decodeDeadline, () => Module.music.state === 'failed');
+      check(failed, `a music file ${how} leaves the music failed`, await game.evaluate(() => Module.music.state));
+      await game.press('left', 512, 384);
+      await game.expectColour('the game plays on: the first press leads to the instructions', 512, 384, flat.instructions);
+      await game.press('left', 512, 384);
+      await game.expectColour('and to play', 40, 40, flat.background);
+      const silent = await game.evaluate(() => !Module.music.context && !Module.music.source);
+      check(silent, 'in silence: the presses made no AudioContext', 'music was set up');
+      await game.expectQuiet(`with the music ${how}, but for the browser's word on its request`, /duskmere-music\.mp3/);
+    }
+    served.failing.delete('duskmere-music.mp3');
+    await game.close();
+  }
 }
 
 async function hiddenTab() {
@@ -208,14 +293,18 @@ async function loading() {
   await game.expectQuiet('while loading');
   await game.close();
 
-  // How the data file fails: what the server does, and what the page then says.
+  // How a file the first frame waits for fails: which, what the server does, and what the page then says.
+  const missing = /could not be loaded: the server did not send its data \(error 404\)/;
+  const cut = /could not be loaded: the connection was lost/;
   const failures = [
-    { how: 'missing', said: /could not be loaded: the server did not send its data \(error 404\)/ },
-    { how: 'cut', said: /could not be loaded: the connection was lost/ }
+    { file: 'duskmere.data', how: 'missing', said: missing },
+    { file: 'duskmere.data', how: 'cut', said: cut },
+    { file: 'duskmere.js', how: 'missing', said: missing },
+    { file: 'duskmere.wasm', how: 'cut', said: cut }
   ];
   for (const failure of failures) {
-    console.log(`# The data file ${failure.how}`);
-    served.failing.set('duskmere.data', failure.how);
+    console.log(`# ${failure.file} ${failure.how}`);
+    served.failing.set(failure.file, failure.how);
     await game.open(served.address);
     const offered = await game.holdsWithin(screenDeadline, () => !document.getElementById('again').hidden);
     const notice = await game.page.evaluate(() => ({
@@ -224,17 +313,73 @@ async function loading() {
       shown: !document.getElementById('notice').hidden
     }));
     check(offered && notice.shown && failure.said.test(notice.text) && notice.button === 'Try again',
-          `a data file ${failure.how} is said in words, with "Try again"`, JSON.stringify(notice));
-    const complaints = await driver.complaints();
-    check(complaints.every(complaint => /duskmere\.data/.test(complaint)),
-          'nothing but the data file complains', complaints.join(' | '));
-    served.failing.delete('duskmere.data');
+          `${failure.file} ${failure.how} is said in words, with "Try again"`, JSON.stringify(notice));
+    await game.expectQuiet(`but for the browser's word on ${failure.file}`, new RegExp(failure.file.replace('.', '\\.')));
+    served.failing.delete(failure.file);
     await game.page.click('#again');
     if (await game.expectFirstFrame('once the file is back, "Try again" starts the game'))
       await game.expectColour('and its title shows', 512, 384, flat.titlescreen);
     check(await game.page.evaluate(() => document.getElementById('notice').hidden), 'and the notice is gone',
           'it stays over the game');
     await game.expectQuiet('once the file is back');
+    await game.close();
+  }
+}
+
+// The pictures of the later data file, which the game starts without. Held back at the server: the title shows,
+// the instructions are left out while they are on their way (the splash screen's plain background shows), play
+// starts with the first stage's pictures still to come, and once they come the stage shows, around the woken
+// creature and revealed, as it would had they come first (a picture taken for missing would draw white).
+// Missing, or cut off half way: what the download never brought ends left out, as a damaged picture is, never
+// waiting for good.
+async function laterPictures() {
+  const later = 'duskmere-later.data';
+  const states = () => game.evaluate(paths => paths.map(path => Module.pictureState(path)), picturePaths.slice(1));
+  console.log('# The later pictures held back');
+  served.failing.set(later, 'held');
+  served.requested.clear();
+  if (!(await game.startGame(served.address, desktop))) return;
+  check(await serverSees(served.requested, later), 'the page asks for the later pictures', 'it never did');
+  // The screen the game last said it shows, through the page's own hook.
+  await game.evaluate(() => {
+    const told = Module.screenShown;
+    Module.screenShown = screen => {
+      window.screenNow = screen;
+      told(screen);
+    };
+  });
+  await game.press('left', 512, 384);
+  await game.expectColour('instructions still on their way are left out: the splash background shows', 512, 384,
+                         '#ffffff');
+  const waiting = await states();
+  check(waiting.every(state => state === 1), 'every later picture may yet come', `states ${waiting}`);
+  await game.press('left', 512, 384);
+  check(await game.holdsWithin(screenDeadline, () => window.screenNow === 'playing'), 'play starts', 'it did not');
+  const stage = await game.evaluate(() => Module.pictureState('./images/bg1-dark.png'));
+  check(stage === 1, 'the first stage\'s picture is still on its way as play starts', `state ${stage}`);
+  served.failing.delete(later);
+  await game.wakeCreature('once it comes, the woken creature\'s disc shows it', [flat['bg1-dark']], { x: 800, y: 600 });
+  await game.press('right', 512, 384);
+  await game.expectColour('and a right press reveals the whole stage', 5, 5, flat['bg1-full']);
+  await game.expectQuiet('as the later pictures come late');
+  await game.close();
+
+  for (const how of ['missing', 'cut']) {
+    console.log(`# The later pictures ${how}`);
+    served.failing.set(later, how);
+    if (await game.startGame(served.address, desktop)) {
+      const settled = await game.holdsWithin(screenDeadline, paths =>
+        paths.every(path => Module.pictureState(path) !== 1), picturePaths.slice(1));
+      const seen = await states();
+      check(settled && seen.includes(0) && (how === 'missing') === !seen.includes(2),
+            `what a later data file ${how} never brought is left out, as a damaged picture is`, `states ${seen}`);
+      await game.press('left', 512, 384);
+      await game.expectColour(`the game plays on: the instructions, ${how === 'cut' ? 'in the half that came' : 'white'}`,
+                              512, 384, how === 'cut' ? flat.instructions : '#ffffff');
+      await game.expectQuiet(`with the later pictures ${how}, but for the browser's word on their request`,
+                             new RegExp(later.replace('.', '\\.')));
+    }
+    served.failing.delete(later);
     await game.close();
   }
 }
@@ -291,7 +436,8 @@ async function lostDrawing() {
 }
 
 // DUSKMERE_WEB_PARTS=mute,... runs only those parts, while working on them.
-await runParts({ seam, hiddenTab, mute, keys, loading, lostDrawing }, out, async () => {
+await runParts({ seam, musicLate, musicMissing, hiddenTab, mute, keys, loading, laterPictures, lostDrawing }, out,
+               async () => {
   await driver.close();
   served.server.close();
 });

@@ -1,26 +1,15 @@
-// The page's sound: the music, decoded after the first frames, loops in WebAudio from the player's first
-// press and is silent while muted or out of sight; muting, by the speaker button or M (which the page's one
-// key listener hands here, input.js), is the page's own setting, kept for the next visit where the browser
-// lets the page keep it.
+// The page's sound: the music, downloaded and decoded once the game has shown its first frame, loops in WebAudio
+// from the player's first press and is silent while muted or out of sight; muting, by the speaker button or M
+// (which the page's one key listener hands here, input.js), is the page's own setting, kept for the next visit
+// where the browser lets the page keep it.
 var duskmereSound = (function () {
   var button = document.getElementById('mute');
   var mutedKey = 'duskmere.muted';
-  // The music's bytes by their name in the data file, kept until the game asks for them.
-  var musicBytes = {};
-
-  Module['preloadPlugins'] = Module['preloadPlugins'] || [];
-  Module['preloadPlugins'].push({
-    'canHandle': function (name) { return /\.mp3$/i.test(name); },
-    'handle': function (bytes, name, onload) {
-      musicBytes[name] = bytes.slice().buffer;
-      onload(bytes);
-    }
-  });
 
   // The music plays only while the page is in sight and not muted; held, it goes on from where it was.
   function apply() {
     var music = Module['music'];
-    if (!music || !music.context || music.stopped) return;
+    if (!music || !music.context || music.state === 'failed' || music.state === 'stopped') return;
     if (document.hidden || Module['muted']) music.context.suspend();
     else music.context.resume();
   }
@@ -61,38 +50,67 @@ var duskmereSound = (function () {
     requestAnimationFrame(function () { requestAnimationFrame(work); });
   }
 
-  // A decoded buffer looping in WebAudio repeats sample for sample, which an <audio> element's loop does not
-  // promise. Missing or undecodable music means silence. True when the page has the music to play. It is
-  // decoded once the first frames are shown, since on two cores its decoding would hold up the pictures'
-  // and the start's.
-  Module['loopMusic'] = function (path) {
-    var bytes = musicBytes[duskmereDataName(path)];
-    if (!bytes || Module['music']) return false;
-    var decoding = new Promise(afterFirstFrames).then(function () {
+  // The music's download, while it runs.
+  var download = null;
+
+  // The game asks for its music as it sets up, before its first frame: it comes from the one file of music
+  // beside the page (files.js), whatever the game names it, fetched once that frame is shown and the later
+  // pictures are in, for nothing drawn waits for it and, sharing a slow network, it would hold them up. A
+  // decoded buffer looping in WebAudio repeats sample for sample, which an <audio> element's loop does not
+  // promise; on two cores its decoding too would hold up the start. Module.music follows it (contract.md):
+  // 'coming' while it downloads and is decoded, 'ready' once it waits for the player's first press, 'playing'
+  // once its source started (held while muted or hidden), 'failed' when it could not be downloaded or decoded,
+  // which leaves the game silent, and 'stopped' once the game ended. True: the page takes the music, whether
+  // or not it comes.
+  Module['loopMusic'] = function () {
+    if (Module['music']) return false;
+    var music = Module['music'] = { state: 'coming', context: null, source: null };
+    var buffer = null;
+    function start() {
+      if (music.state !== 'ready' || !music.context) return;
+      var source = music.source = music.context.createBufferSource();
+      source.buffer = buffer;
+      source.loop = true;
+      source.connect(music.context.destination);
+      source.start();
+      music.state = 'playing';
+    }
+    download = new AbortController();
+    Promise.all([new Promise(afterFirstFrames), duskmereLaterPictures]).then(function () {
+      return fetch(duskmereFiles.music, { signal: download.signal });
+    }).then(function (response) {
+      if (!response.ok) throw new Error('no music');
+      return response.arrayBuffer();
+    }).then(function (bytes) {
+      download = null;
       return new OfflineAudioContext(2, 1, 44100).decodeAudioData(bytes);
-    }).catch(function () { return null; });
-    var music = Module['music'] = { context: null, source: null, stopped: false };
+    }).then(function (decoded) {
+      if (music.state !== 'coming') return;
+      buffer = decoded;
+      music.state = 'ready';
+      start();
+    }, function () {
+      download = null;
+      if (music.state !== 'coming') return;
+      music.state = 'failed';
+      if (music.context) music.context.close();
+    });
     startOnGesture = function () {
-      if (music.stopped) return;
+      if (music.state !== 'coming' && music.state !== 'ready') return;
       music.context = new AudioContext({ sampleRate: 44100 });
       apply();
-      decoding.then(function (buffer) {
-        if (!buffer || music.stopped) return;
-        var source = music.source = music.context.createBufferSource();
-        source.buffer = buffer;
-        source.loop = true;
-        source.connect(music.context.destination);
-        source.start();
-      });
+      start();
     };
     return true;
   };
 
+  // The game has ended: the music stops at once, and a download still running is dropped.
   Module['stopMusic'] = function () {
     var music = Module['music'];
     if (!music) return;
-    music.stopped = true;
+    music.state = 'stopped';
     startOnGesture = null;
+    if (download) download.abort();
     if (music.context) music.context.close();
   };
 
