@@ -81,11 +81,17 @@ flat_pictures() { # DIR
 }
 
 # Under a window manager the window moves once it shows, where the game or the manager places it, and may be
-# held at another size: there each screenshot finds the picture again (locate_frame).
+# held at another size: there each screenshot finds the picture again (locate_frame). Where the screen has
+# monitors of different sizes (Xephyr's), what lies on none of them holds rubbish: it is painted black.
 follow_frame=false
+off_monitors=()
 shot() {
     $follow_frame && locate_frame
-    import -window root "$work/shot.png"
+    if ((${#off_monitors[@]})); then
+        import -window root miff:- | convert miff:- -fill black "${off_monitors[@]}" "$work/shot.png"
+    else
+        import -window root "$work/shot.png"
+    fi
 }
 # The screen pixel that shows pixel x (or y) of the 1024 by 768 picture, at whatever size the picture is shown.
 screen_x() { echo $((window_x + $1 * frame_w / 1024)); }
@@ -104,15 +110,14 @@ pixels_of() {
         -fill black -opaque "$1" -precision 16 -format '%[fx:int(w*h*(1-mean))]' info:
 }
 
-# Runs a check on fresh screenshots until it holds or the deadline passes; says which wait ran out.
-# Usage: wait_until WHAT SECONDS CHECK...   (the check sees the new screenshot)
+# Runs a check until it holds or the deadline passes; says which wait ran out.
+# Usage: wait_for WHAT SECONDS CHECK...
 waited_for=""
-wait_until() {
+wait_for() {
     local what=$1 seconds=$2
     shift 2
     local deadline=$((SECONDS + seconds))
     while :; do
-        shot
         "$@" && return 0
         if ((SECONDS >= deadline)); then
             waited_for="gave up after ${seconds} s waiting for $what"
@@ -120,6 +125,17 @@ wait_until() {
         fi
         sleep 0.2
     done
+}
+# The same on fresh screenshots: the check sees the new screenshot.
+# Usage: wait_until WHAT SECONDS CHECK...
+wait_until() {
+    local what=$1 seconds=$2
+    shift 2
+    wait_for "$what" "$seconds" shot_then "$@"
+}
+shot_then() {
+    shot
+    "$@"
 }
 # Whether window pixel (x, y) shows one of the colours r,g,b given.
 colour_is() { # x y r,g,b...
@@ -189,32 +205,112 @@ expect_exit() { # what expected-status
     [[ "$status" == "$2" ]] && pass "$1 (status $2)" || fail "$1: status $status, expected $2"
 }
 
-# An X server of the script's own, with a window manager (openbox), so that the manager touches no other test's
+# An X server of the script's own, with a window manager, so that the manager touches no other test's
 # windows; DISPLAY names it from here on. The screen is 1280 by 1024 unless the script set screen_size before
-# ("1366x768"), and openbox keeps panel_height pixels at the bottom free, as a desktop's panel does. False,
-# after failing with the server's or the manager's own words, when either does not start.
+# ("1366x768"); two monitors or more side by side, their tops aligned, where it lists them, the first listed
+# first ("1366x768+1920x1080"): Xvfb cannot lay out monitors, so Xephyr does, with Xinerama, inside an Xvfb
+# of its own. The manager is openbox, keeping panel_height pixels at the bottom free as a desktop's panel
+# does, unless the script set manager=fluxbox before: fluxbox with its toolbar. False, after failing with the
+# server's or the manager's own words, when either does not start.
 display_pids=()
 screen_size=1280x1024
 panel_height=0
+manager=openbox
+monitors=()
 own_display_with_manager() {
     ((${#display_pids[@]} == 0)) || return 0
     follow_frame=true
-    # Xvfb picks a free display itself and names it on the descriptor given.
-    Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-    display_pids=($!)
     local deadline=$((SECONDS + appear_deadline))
-    until [[ -s "$work/display" ]] || ((SECONDS >= deadline)); do sleep 0.1; done
-    [[ -s "$work/display" ]] || { fail "Xvfb did not start: $(tail -c 1000 "$work/xvfb.log")"; return 1; }
-    export DISPLAY=:$(head -1 "$work/display")
-    cat >"$work/openbox.xml" <<XML
+    IFS=+ read -r -a monitors <<<"$screen_size"
+    if ((${#monitors[@]} > 1)); then
+        monitors_side_by_side "$deadline" || return 1
+    else
+        x_server "$deadline" Xvfb -screen 0 "${screen_size}x24" || return 1
+    fi
+    if [[ $manager == fluxbox ]]; then
+        # A home of its own, where it writes its settings: the defaults, toolbar at the bottom.
+        mkdir -p "$work/fluxbox"
+        HOME=$work/fluxbox fluxbox >"$work/manager.log" 2>&1 &
+    else
+        cat >"$work/openbox.xml" <<XML
 <openbox_config xmlns="http://openbox.org/3.4/rc">
   <margins><top>0</top><bottom>$panel_height</bottom><left>0</left><right>0</right></margins>
 </openbox_config>
 XML
-    openbox --sm-disable --config-file "$work/openbox.xml" >"$work/openbox.log" 2>&1 &
+        openbox --sm-disable --config-file "$work/openbox.xml" >"$work/manager.log" 2>&1 &
+    fi
     display_pids+=($!)
-    until wmctrl -m >/dev/null 2>&1 || ((SECONDS >= deadline)); do sleep 0.1; done
-    wmctrl -m >/dev/null 2>&1 || { fail "openbox did not start: $(tail -c 1000 "$work/openbox.log")"; return 1; }
+    until manager_ready || ((SECONDS >= deadline)); do sleep 0.1; done
+    manager_ready || { fail "$manager did not start: $(tail -c 1000 "$work/manager.log")"; return 1; }
+}
+# Whether the manager answers; fluxbox does before its toolbar has taken its strip of the work area.
+manager_ready() {
+    wmctrl -m >/dev/null 2>&1 || return 1
+    [[ $manager == fluxbox ]] || return 0
+    local left top width height others
+    read -r left top width height others < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
+    [[ $height =~ ^[0-9]+$ ]] && ((height < ${screen_size#*x}))
+}
+# Starts an X server of the script's own (COMMAND, which picks a free display itself and names it on the
+# descriptor given), and exports DISPLAY as its name.
+x_server() { # DEADLINE COMMAND...
+    local deadline=$1 log
+    shift
+    log=$work/$(basename "$1").log
+    rm -f "$work/display"
+    "$@" -displayfd 3 -noreset 3>"$work/display" 2>"$log" &
+    display_pids+=($!)
+    until [[ -s "$work/display" ]] || ((SECONDS >= deadline)); do sleep 0.1; done
+    [[ -s "$work/display" ]] || { fail "$1 did not start: $(tail -c 1000 "$log")"; return 1; }
+    export DISPLAY=:$(head -1 "$work/display")
+}
+# The monitors in Xephyr, which lays them out left to right as Xinerama lists them, inside an Xvfb as large
+# as they are together. -noreset: Xephyr would otherwise reset when its last client leaves, and the X
+# resources set before a game with it. -dpi: Xvfb's own, so that openbox's title bar is the same height.
+monitors_side_by_side() { # DEADLINE
+    local monitor width=0 height=0 screens=()
+    off_monitors=()
+    for monitor in "${monitors[@]}"; do
+        screens+=(-screen "$monitor")
+        width=$((width + ${monitor%x*}))
+        ((${monitor#*x} > height)) && height=${monitor#*x}
+    done
+    x_server "$1" Xvfb -screen 0 "${width}x${height}x24" || return 1
+    width=0
+    for monitor in "${monitors[@]}"; do
+        ((${monitor#*x} < height)) &&
+            off_monitors+=(-draw "rectangle $width,${monitor#*x} $((width + ${monitor%x*} - 1)),$((height - 1))")
+        width=$((width + ${monitor%x*}))
+    done
+    screen_size=${width}x$height
+    x_server "$1" Xephyr +xinerama "${screens[@]}" -dpi 100 -nolisten tcp || return 1
+}
+# The usable area the window must lie in, "left top width height": the work area the manager sets, on the
+# first monitor where there are more (the window's usual place, (100, 100), lies on the first in every
+# layout the scripts use).
+usable_area() {
+    local left top width height others
+    read -r left top width height others < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
+    if ((${#monitors[@]} > 1)); then
+        local first_w=${monitors[0]%x*} first_h=${monitors[0]#*x}
+        width=$(((left + width < first_w ? left + width : first_w) - left))
+        height=$(((top + height < first_h ? top + height : first_h) - top))
+    fi
+    echo "$left $top $width $height"
+}
+# The X resources, as a desktop sets them, merged into the server's before a game starts (one per line:
+# "Xft.dpi: 192").
+merge_resources() { # RESOURCES
+    xrdb -merge <<<"$1" || fail "xrdb could not merge: $1"
+}
+# Two busy loops, one a core, as tools/stress-test.sh runs them, for the rest of the script: each ends by
+# itself once the script has gone, however it ended (no job of the script's, so none is reported killed).
+load_both_cores() {
+    local script=$$
+    for _ in 1 2; do
+        (while kill -0 "$script" 2>/dev/null; do :; done) &
+        disown
+    done
 }
 
 # Ends the manager and the server, once the game is done with them: Wine's own processes first, which
@@ -222,8 +318,20 @@ XML
 # them.
 close_own_display() {
     end_wine
-    kill "${display_pids[@]}" 2>/dev/null
-    wait "${display_pids[@]}" 2>/dev/null
+    # The manager before its server, and a server inside another before the outer one: fluxbox, its server
+    # gone first, hangs in its own ending.
+    local at
+    for ((at = ${#display_pids[@]} - 1; at >= 0; at--)); do
+        end_process "${display_pids[at]}"
+    done
+}
+# Asks a process of the script's to end, and makes it after five seconds.
+end_process() { # PID
+    local waits=0
+    kill "$1" 2>/dev/null
+    while kill -0 "$1" 2>/dev/null && ((waits++ < 50)); do sleep 0.1; done
+    kill -9 "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
 }
 
 # The window's size and place, and where the picture lies on the screen and how large: the largest 4:3 of
@@ -250,7 +358,8 @@ locate_frame() {
 # The game the script plays, as a command: the Linux binary, or the Windows build's zip (see windows_game),
 # which is played on an X server of the script's own with a window manager: without one, Wine draws a frame
 # of its own inside the X window. Each screenshot then finds the frame wherever the manager put the window.
-# Windows' scaling is LOGPIXELS pixels an inch (96 at 100 %, when left out).
+# The desktop's scaling is LOGPIXELS pixels an inch (96 at 100 %, when left out): Windows' own, or for the
+# Linux binary the X resources' Xft.dpi, on an X server of the script's own with a window manager too.
 windows=false
 game_from() { # BINARY-OR-ZIP [LOGPIXELS]
     if [[ $1 == *.zip ]]; then
@@ -258,6 +367,8 @@ game_from() { # BINARY-OR-ZIP [LOGPIXELS]
         windows_game "$1" "${2:-}" && own_display_with_manager
     else
         game=("$(realpath "$1")")
+        # The desktops tell X11 programs their scaling in the X resources.
+        [[ -z ${2:-} ]] || { own_display_with_manager && merge_resources "Xft.dpi: $2"; }
     fi
 }
 

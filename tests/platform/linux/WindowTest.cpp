@@ -284,9 +284,10 @@ TEST(LinuxWindowTest, DecorationsAreNotYetToldWhileARunningManagerThatTellsThemH
     }
 }
 
-// A manager that tells the frame only after the wait: the window is fitted without decorations, and again,
-// once, when they come. Xvfb here grants every size and place, as no manager holds them.
-TEST(LinuxWindowTest, DecorationsToldLateFitTheWindowAgainOnce)
+// A manager that tells the frame a moment after the window shows: the window waits for it. One that tells it
+// only after the wait: the window is fitted without decorations, and again, once, when they come. Xvfb here
+// grants every size and place, as no manager holds them.
+TEST(LinuxWindowTest, DecorationsToldLateAreWaitedForOrFitTheWindowAgainOnce)
 {
     Display* display = glXGetCurrentDisplay();
     const Window window = glXGetCurrentDrawable();
@@ -294,6 +295,22 @@ TEST(LinuxWindowTest, DecorationsToldLateFitTheWindowAgainOnce)
     auto area = std::make_unique<PropertyForATest>(DefaultRootWindow(display), "_NET_WORKAREA", XA_CARDINAL,
                                                    std::vector<long>{0, 0, 1280, 800});
     const std::vector<long> decorations{10, 10, 40, 10};
+    {
+        const ManagerForATest manager({long(atom("_NET_FRAME_EXTENTS"))});
+        // The manager, on a connection of its own, tells them a twentieth of a second into the wait.
+        std::thread tellsLate([&] {
+            Display* own = XOpenDisplay(DisplayString(display));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            XChangeProperty(own, window, XInternAtom(own, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32,
+                            PropModeReplace, reinterpret_cast<const unsigned char*>(decorations.data()), 4);
+            XCloseDisplay(own);
+        });
+        fitGameWindow();
+        tellsLate.join();
+        EXPECT_TRUE(cameraSees(1000, 750)) << "not fitted by the decorations told during the wait";
+        EXPECT_FALSE(fitWhenDecorationsArrive()) << "looking for decorations told already";
+        XDeleteProperty(display, window, atom("_NET_FRAME_EXTENTS"));
+    }
     {
         const ManagerForATest manager({long(atom("_NET_FRAME_EXTENTS"))});
         fitGameWindow();
