@@ -37,7 +37,7 @@ echo "# Name and control fields"
     fail "package $(field Package), section $(field Section)"
 depends=$(field Depends)
 # Only dpkg-shlibdeps writes versioned dependencies on the libraries the binary links.
-for library in 'libc6 (>= ' libglut libgl1 libglu libpng16 libsdl2-mixer; do
+for library in 'libc6 (>= ' libglut libgl1 libglu libpng16 libsdl2-mixer libxinerama1; do
     [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
 pass "Depends computed from the binary: $depends"
