@@ -295,6 +295,13 @@ TEST(LinuxWindowTest, DecorationsToldLateAreWaitedForOrFitTheWindowAgainOnce)
     auto area = std::make_unique<PropertyForATest>(DefaultRootWindow(display), "_NET_WORKAREA", XA_CARDINAL,
                                                    std::vector<long>{0, 0, 1280, 800});
     const std::vector<long> decorations{10, 10, 40, 10};
+    // The look for late decorations the window's opening set the toolkit's timer for runs now, if it has not
+    // yet, so that no look but the test's own fits the window.
+    const int due = glutGet(GLUT_ELAPSED_TIME) + int(decorationsCheckMs);
+    while (glutGet(GLUT_ELAPSED_TIME) <= due) {
+        glutMainLoopEvent();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     {
         const ManagerForATest manager({long(atom("_NET_FRAME_EXTENTS"))});
         // The manager, on a connection of its own, tells them a twentieth of a second into the wait.
