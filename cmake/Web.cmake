@@ -25,7 +25,7 @@ endforeach()
 set_target_properties(duskmere PROPERTIES SUFFIX ".js" LINK_DEPENDS "${web_pre_js}")
 
 file(GLOB web_pictures CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/images/*.png")
-# The pictures as WebP (pack_pictures.sh): a quarter of the PNGs' bytes, the scenes lossy and the sprites exact.
+# The pictures as WebP (pack_pictures.sh): a fifth of the PNGs' bytes, the scenes lossy and the sprites exact.
 find_program(CWEBP cwebp REQUIRED)
 set(web_pack_pictures "${PROJECT_SOURCE_DIR}/src/platform/web/pack_pictures.sh")
 add_custom_command(OUTPUT packed-images.stamp

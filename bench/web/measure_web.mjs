@@ -1,10 +1,11 @@
 // Measures the browser build in headless Chromium: what it downloads, file by file, and what of it the first
 // frame waits for; a new player's first visit (a browser of its own, a fresh profile, the cache off) from
-// navigation to the first frame, and to the later pictures and the music being in, unthrottled and on 4G and 3G
-// as Chromium's DevTools protocol emulates them; the time to the first frame next to a bare page built the same
-// way that opens the same canvas (bench/web/BarePage.cpp); and the frame rate in play. Run by make bench-web
-// after make web, with the real pictures; speed is measured here, never asserted.
-// Usage: node bench/web/measure_web.mjs BUILD-WEB-DIR   (BENCH_STARTS, default 5: loads of each page and network)
+// navigation to the first frame, and to the later pictures and the music being in, unthrottled and on 4G
+// and 3G as Chromium's DevTools protocol emulates them; the time to the first frame next to a bare page built
+// the same way that opens the same canvas (bench/web/BarePage.cpp); and the frame rate in play. Run by
+// make bench-web after make web, with the real pictures; speed is measured here, never asserted.
+// Usage: node bench/web/measure_web.mjs BUILD-WEB-DIR
+//        (BENCH_STARTS, default 5: loads of each page and of each network)
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -15,24 +16,28 @@ const starts = Number(process.env.BENCH_STARTS || 5);
 const slices = 6;
 const kb = bytes => `${(bytes / 1000).toFixed(1)} kB`;
 const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const seconds = values => `${(median(values) / 1000).toFixed(2)} s (${values.map(v => (v / 1000).toFixed(2)).join(', ')})`;
+const seconds = values =>
+  `${(median(values) / 1000).toFixed(2)} s (${values.map(v => (v / 1000).toFixed(2)).join(', ')})`;
 
 // The networks of a first visit: Network.emulateNetworkConditions' latency in ms and throughputs in bytes a
 // second, the same up as down (a page's requests are small).
-const megabits = rate => (rate * 1e6) / 8;
+const network = (name, latency, megabits) => ({
+  name, conditions: { latency, downloadThroughput: (megabits * 1e6) / 8, uploadThroughput: (megabits * 1e6) / 8 }
+});
 const networks = [
   { name: 'unthrottled', conditions: null },
-  { name: '4G, 9 Mbit/s, 60 ms', conditions: { latency: 60, downloadThroughput: megabits(9), uploadThroughput: megabits(9) } },
-  { name: '3G, 1.6 Mbit/s, 300 ms', conditions: { latency: 300, downloadThroughput: megabits(1.6), uploadThroughput: megabits(1.6) } }
+  network('4G, 9 Mbit/s, 60 ms', 60, 9),
+  network('3G, 1.6 Mbit/s, 300 ms', 300, 1.6)
 ];
 
 // The page's files, read from the build: what index.html's load(...) line downloads before the first frame,
 // and what the game's script fetches after (files.js's names, as they stand in duskmere.js).
 const page = fs.readFileSync(path.join(build, 'index.html'), 'utf8');
 const loadLine = /^ *load\(\{[^\n]*\}\);$/m.exec(page);
-if (!loadLine) throw new Error('the page no longer loads its files on one load({...}) line, as this benchmark expects');
+if (!loadLine) throw new Error('the page no longer loads its files on one load({...}) line, as expected here');
 const firstFrameFiles = ['index.html', ...[...loadLine[0].matchAll(/'([^']+)'/g)].map(match => match[1])];
-const fetchedLater = /duskmereFiles\s*=\s*\{([^}]*)\}/.exec(fs.readFileSync(path.join(build, 'duskmere.js'), 'utf8'));
+const script = fs.readFileSync(path.join(build, 'duskmere.js'), 'utf8');
+const fetchedLater = /duskmereFiles\s*=\s*\{([^}]*)\}/.exec(script);
 if (!fetchedLater) throw new Error('duskmere.js no longer names the files it fetches in duskmereFiles');
 const laterFiles = [...fetchedLater[1].matchAll(/["']([^"']+)["']/g)].map(match => match[1]);
 const size = name => fs.statSync(path.join(build, name)).size;
@@ -75,7 +80,8 @@ try {
         const session = await tab.createCDPSession();
         await session.send('Network.enable');
         await session.send('Network.setCacheDisabled', { cacheDisabled: true });
-        if (network.conditions) await session.send('Network.emulateNetworkConditions', { offline: false, ...network.conditions });
+        if (network.conditions)
+          await session.send('Network.emulateNetworkConditions', { offline: false, ...network.conditions });
         await tab.evaluateOnNewDocument(watchArrivals, picturePaths);
         await tab.goto(address, { waitUntil: 'domcontentloaded', timeout: 120000 });
         await tab.waitForFunction(() => window.picturesInMs !== undefined && window.musicInMs !== undefined,

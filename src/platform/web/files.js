@@ -1,5 +1,5 @@
-// The files the game's script fetches itself once it runs, beside the page and named relative to it, so that a
-// page published in a subfolder finds them; and the one reader of the page's data files, which the pictures
+// The files the game's script fetches itself once it runs, beside the page and named relative to it, so that
+// a page published in a subfolder finds them; and the one reader of the page's data files, which the pictures
 // share (index.html downloads the first data file itself, to show how far it has come).
 var duskmereFiles = {
   // The pictures the first frame does not wait for, in the order the game loads them.
@@ -8,9 +8,9 @@ var duskmereFiles = {
   music: 'duskmere-music.mp3'
 };
 
-// Reads a data file (src/platform/web/pack_data.py writes them) as its bytes come, chunk by chunk (Uint8Arrays)
-// through the function it returns: onIndex(names) once the file's index is in, then onFile(name, bytes) for
-// each file as soon as the last of its bytes is.
+// Reads a data file (src/platform/web/pack_data.py writes them) as its bytes come, chunk by chunk
+// (Uint8Arrays) through the function it returns: onIndex(names) once the file's index is in, then
+// onFile(name, bytes) for each file as soon as the last of its bytes is.
 function duskmereDataReader(onIndex, onFile) {
   // The bytes come in but not yet handed on, the index once read, and the next file it names.
   var pending = new Uint8Array(0);

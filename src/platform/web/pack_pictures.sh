@@ -8,11 +8,11 @@ set -eu
 mkdir -p "$2"
 # One setting for every opaque scene, measured on the game's twelve 1024 by 768 scenes against their PNGs by
 # the SSIM of their luma (docs/benchmarks.md): at quality 95 the worst, the first stage's fine leaves, keeps
-# 0.9906, above the 0.99 that tests/web/check_packed_pictures.py asks, and every scene is 3 to 17 times smaller
-# than lossless. -af and -sns 0 choose the deblocking and spread the bits for fidelity rather than for the
-# eye's masking: at the same size they lift the worst scene's SSIM from 0.988 to 0.991. -sharp_yuv keeps
-# colour edges crisp (the title's glowing letters) for about 7 % more bytes. Quality 94 would leave the worst
-# scene at 0.98999.
+# 0.9906, above the 0.99 that tests/web/check_packed_pictures.py asks, and each scene is 2.6 to 17 times
+# smaller than lossless; at 94 the worst falls to 0.98999. -af lets cwebp choose the deblocking filter's
+# strength by SSIM (on the first stage's source picture, 0.988 became 0.991 at the same size); -sns 0 spreads
+# the bits for fidelity rather than for the eye's masking (10 % fewer bytes over the twelve, the worst SSIM
+# unchanged); -sharp_yuv keeps colour edges sharp where the halved chroma would blur them, for about 7 % more.
 lossy="-q 95 -m 6 -af -sns 0 -sharp_yuv"
 for picture in "$1"/*.png; do
     name=$(basename "$picture")

@@ -1,9 +1,9 @@
 // The game's pictures, for its textures (Pictures.cpp asks through Module.pictureState and
-// Module.decodedPicture): the first data file's, which the page downloaded before it ran the game's script and
-// which alone hold up the start, and the later data file's, fetched as the script runs and read as it comes.
-// The browser decodes them one after another in the order they come, which is the order the game loads them.
-// duskmereLaterPictures resolves once the later data file's download has ended, whole or not: the music's waits
-// for it (sound.js).
+// Module.decodedPicture): the first data file's, which the page downloaded before it ran the game's script
+// and which alone hold up the start, and the later data file's, fetched as the script runs and read as it
+// comes. The browser decodes them one after another in the order they come, which is the order the game loads
+// them. duskmereLaterPictures resolves once the later data file's download has ended, whole or not: the
+// music's waits for it (sound.js).
 var duskmereLaterPictures = (function () {
   var decoded = {};
   // The pictures that came and are being decoded, or waiting their turn.

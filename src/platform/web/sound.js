@@ -1,7 +1,7 @@
-// The page's sound: the music, downloaded and decoded once the game has shown its first frame, loops in WebAudio
-// from the player's first press and is silent while muted or out of sight; muting, by the speaker button or M
-// (which the page's one key listener hands here, input.js), is the page's own setting, kept for the next visit
-// where the browser lets the page keep it.
+// The page's sound: the music, downloaded and decoded once the game has shown its first frame and its later
+// pictures are in, loops in WebAudio from the player's first press and is silent while muted or out of sight;
+// muting, by the speaker button or M (which the page's one key listener hands here, input.js), is the page's
+// own setting, kept for the next visit where the browser lets the page keep it.
 var duskmereSound = (function () {
   var button = document.getElementById('mute');
   var mutedKey = 'duskmere.muted';
@@ -59,9 +59,9 @@ var duskmereSound = (function () {
   // decoded buffer looping in WebAudio repeats sample for sample, which an <audio> element's loop does not
   // promise; on two cores its decoding too would hold up the start. Module.music follows it (contract.md):
   // 'coming' while it downloads and is decoded, 'ready' once it waits for the player's first press, 'playing'
-  // once its source started (held while muted or hidden), 'failed' when it could not be downloaded or decoded,
-  // which leaves the game silent, and 'stopped' once the game ended. True: the page takes the music, whether
-  // or not it comes.
+  // once its source started (held while muted or hidden), 'failed' when it could not be downloaded or
+  // decoded, which leaves the game silent, and 'stopped' once the game ended. True: the page takes the music,
+  // whether or not it comes.
   Module['loopMusic'] = function () {
     if (Module['music']) return false;
     var music = Module['music'] = { state: 'coming', context: null, source: null };
