@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Paints Duskmere's seventeen pictures and its icons, and writes where the title picture writes its line
+"""Paints Duskmere's seventeen pictures and its icons (the desktop's and the page's), and writes where the title picture writes its line
 for the page (the words for touch go over it).
 
 Usage: /usr/bin/python3 tools/make_art.py [--out DIR] [--icons DIR] [--page FILE]
@@ -62,6 +62,13 @@ def paint(out, icon_dir, page_file):
 
     for size in icons.SIZES:
         canvas.save_rgba(os.path.join(icon_dir, f"duskmere-{size}.png"), *icons.icon(size))
+    # The opaque ones have no alpha to carry.
+    for name, (size, opaque) in icons.WEB.items():
+        rgb, alpha = icons.icon(size, opaque)
+        if opaque:
+            canvas.save_rgb(os.path.join(icon_dir, name), rgb)
+        else:
+            canvas.save_rgba(os.path.join(icon_dir, name), rgb, alpha)
 
 
 def main():

@@ -27,7 +27,11 @@ WINDOW = [picture.file for picture in pictures() if picture.covers]
 SPRITES = [picture.file for picture in pictures() if not picture.covers]
 FILES = {picture.list: picture.file for picture in pictures()}
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
-ICONS = [f"duskmere-{size}.png" for size in ICON_SIZES]
+DESKTOP_ICONS = [f"duskmere-{size}.png" for size in ICON_SIZES]
+# The installed page's: round as the desktop's, and opaque squares for platforms that cut their own shape.
+ROUND_WEB_ICONS = {"duskmere-web-192.png": 192, "duskmere-web-512.png": 512}
+OPAQUE_WEB_ICONS = {"duskmere-web-maskable-512.png": 512, "duskmere-web-touch-180.png": 180}
+ICONS = DESKTOP_ICONS + list(ROUND_WEB_ICONS) + list(OPAQUE_WEB_ICONS)
 
 # Where the game hides each stage's light, in playfield units (x -50..50, y 0..75, y up).
 SOURCES = source_points()
@@ -132,19 +136,36 @@ class ArtTest(unittest.TestCase):
         total = sum(os.path.getsize(self.made(name)) for name in WINDOW + SPRITES)
         self.assertLess(total, 6_000_000)
 
+    @staticmethod
+    def radii(size):
+        """Each pixel's distance from an icon's centre, in half its side."""
+        yy, xx = np.mgrid[0:size, 0:size]
+        return np.hypot(xx + 0.5 - size / 2, yy + 0.5 - size / 2) / (size / 2)
+
     def test_icons_are_square_with_transparent_corners_and_an_opaque_centre(self):
-        for size, name in zip(ICON_SIZES, ICONS):
+        for size, name in list(zip(ICON_SIZES, DESKTOP_ICONS)) + [(s, n) for n, s in ROUND_WEB_ICONS.items()]:
             with self.subTest(icon=name), Image.open(self.made_icon(name)) as im:
                 self.assertEqual((im.format, im.mode, im.size), ("PNG", "RGBA", (size, size)))
                 a = np.asarray(im, np.float32)[..., 3] / 255.0
-                yy, xx = np.mgrid[0:size, 0:size]
-                r = np.hypot(xx + 0.5 - size / 2, yy + 0.5 - size / 2) / (size / 2)
+                r = self.radii(size)
                 self.assertEqual(a[r > 1.0].max(), 0.0, "the corners stay clear")
                 self.assertEqual(a[r < 0.8].min(), 1.0, "the creature sits on an opaque backdrop")
                 # A near-white creature on a dark ground reads on a light desktop and a dark one alike.
                 grey = np.asarray(im.convert("RGB"), np.float32) @ np.array([0.2126, 0.7152, 0.0722], np.float32)
                 self.assertGreater(grey.max(), 230)
                 self.assertLess(grey[(r > 0.8) & (r < 0.95)].mean(), 70)
+
+    def test_opaque_icons_keep_their_art_inside_the_safe_zone(self):
+        # A maskable icon may be cut to any shape that holds the central circle of 80 % of its side, and iOS
+        # fills transparency with black: opaque to the corners, and nothing but the plain dark night outside
+        # that circle, where the creature's wings (grey 100 and more) would show.
+        for name, size in OPAQUE_WEB_ICONS.items():
+            with self.subTest(icon=name), Image.open(self.made_icon(name)) as im:
+                self.assertEqual((im.format, im.mode, im.size), ("PNG", "RGB", (size, size)))
+                grey = np.asarray(im, np.float32) @ np.array([0.2126, 0.7152, 0.0722], np.float32)
+                r = self.radii(size)
+                self.assertLess(grey[r > 0.8].max(), 20)
+                self.assertGreater(grey[r < 0.8].max(), 230)
 
     def test_source_is_lit_at_its_point_and_nowhere_else(self):
         yy, xx = np.mgrid[0:768, 0:1024]
