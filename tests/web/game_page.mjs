@@ -105,6 +105,23 @@ export class GamePage {
     return this.driver.waitFor(seconds, fn, ...args);
   }
 
+  // Resolves to whether the promise fn returns in the page resolved to something true within the deadline,
+  // asked every 100 ms: a driver's waitFor does not wait for a promise (WebDriver's).
+  async settlesWithin(seconds, fn, ...args) {
+    const deadline = Date.now() + seconds * 1000;
+    for (;;) {
+      if (await this.evaluate(fn, ...args).catch(() => false)) return true;
+      if (Date.now() > deadline) return false;
+      await new Promise(resolve => setTimeout(resolve, 100));
+    }
+  }
+
+  // Whether the page's service worker is active within the deadline: its files are kept.
+  workerActive(seconds = screenDeadline) {
+    return this.settlesWithin(seconds, () => navigator.serviceWorker.getRegistration().then(registration =>
+      !!(registration && registration.active && registration.active.state === 'activated')));
+  }
+
   // The scale from the game's 1024 by 768 pixels to the canvas on screen, and the canvas's place.
   canvasBox() {
     return this.evaluate(() => {

@@ -13,20 +13,26 @@ import puppeteer from 'puppeteer-core';
 
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png', '.mp3': 'audio/mpeg'
+  '.data': 'application/octet-stream', '.png': 'image/png', '.mp3': 'audio/mpeg',
+  '.webmanifest': 'application/manifest+json'
 };
 
 // Serves root on a free port of 127.0.0.1, with each file's length, as static hosts do; resolves to the
 // server, its address, failing, a map from a file's name ('duskmere.data') to how it fails until deleted
 // from the map ('missing' answers 404, 'cut' sends the first half and drops the connection, 'held' answers
-// only once no longer held), and the names of the files asked for (requested) and of those whose answer the
-// browser gave up before it was whole (dropped). prelude, when given, goes first in every page's head (a
-// driver's, drivers.mjs).
-export async function serve(root, { prelude = null } = {}) {
+// only once no longer held), the names of the files asked for (requested) and of those whose answer the
+// browser gave up before it was whole (dropped), and each answer sent ({name, status, bytes}: the body's
+// bytes) in sent. publish(folder) serves another folder at the same address from then on, as a host does a
+// new build; stop() closes the server and every connection to it, as a host gone away, and start() opens
+// it again on the same port. prelude, when given, goes first in every page's head (a driver's, drivers.mjs).
+// With caching, every answer may be kept by the browser but must be revalidated, with an ETag and the
+// file's date, and a file unchanged since is answered 304, as static hosts do; otherwise none may be kept.
+export async function serve(root, { prelude = null, caching = false } = {}) {
   const failing = new Map();
   const requested = new Set();
   const dropped = new Set();
-  const answer = (name, file, response) => {
+  const sent = [];
+  const answer = (name, file, request, response) => {
     const failure = failing.get(name.slice(1));
     if (failure === 'missing' || !file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404);
@@ -34,14 +40,23 @@ export async function serve(root, { prelude = null } = {}) {
       return;
     }
     const type = types[path.extname(file)] || 'application/octet-stream';
+    const stat = fs.statSync(file);
+    const tag = `"${stat.size}-${Math.round(stat.mtimeMs)}"`;
+    const kept = caching ? { 'Cache-Control': 'no-cache', ETag: tag, 'Last-Modified': stat.mtime.toUTCString() }
+                         : { 'Cache-Control': 'no-store' };
+    if (caching && request.headers['if-none-match'] === tag) {
+      response.writeHead(304, kept);
+      response.end();
+      return;
+    }
     if (prelude && path.extname(file) === '.html') {
       const page = Buffer.from(fs.readFileSync(file, 'utf8').replace(/<head[^>]*>/, head => `${head}\n${prelude}`));
-      response.writeHead(200, { 'Content-Type': type, 'Content-Length': page.length, 'Cache-Control': 'no-store' });
+      response.writeHead(200, { 'Content-Type': type, 'Content-Length': page.length, ...kept });
       response.end(page);
       return;
     }
-    const size = fs.statSync(file).size;
-    response.writeHead(200, { 'Content-Type': type, 'Content-Length': size, 'Cache-Control': 'no-store' });
+    const size = stat.size;
+    response.writeHead(200, { 'Content-Type': type, 'Content-Length': size, ...kept });
     if (failure === 'cut') {
       fs.createReadStream(file, { end: Math.floor(size / 2) })
         .on('end', () => response.destroy()).on('data', part => response.write(part));
@@ -58,16 +73,26 @@ export async function serve(root, { prelude = null } = {}) {
       closed = true;
       if (!response.writableFinished && failing.get(name.slice(1)) !== 'cut') dropped.add(name.slice(1));
     });
+    response.on('finish', () => sent.push({ name: name.slice(1), status: response.statusCode,
+                                            bytes: Number(response.getHeader('Content-Length') || 0) }));
     // A held answer waits, looking again every 20 ms, while the browser still waits for it.
     const answerWhenDue = () => {
       if (closed) return;
       if (failing.get(name.slice(1)) === 'held') setTimeout(answerWhenDue, 20);
-      else answer(name, file, response);
+      else answer(name, file, request, response);
     };
     answerWhenDue();
   });
   await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
-  return { server, address: `http://127.0.0.1:${server.address().port}/`, failing, requested, dropped };
+  const port = server.address().port;
+  const publish = folder => { root = folder; };
+  const stop = () => {
+    const closed = new Promise(resolve => server.close(resolve));
+    server.closeAllConnections();
+    return closed;
+  };
+  const start = () => new Promise(resolve => server.listen(port, '127.0.0.1', resolve));
+  return { server, address: `http://127.0.0.1:${port}/`, failing, requested, dropped, sent, publish, stop, start };
 }
 
 // WebGL on the CPU, as the platform notes found it working here.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser build's page beyond the mouse, in headless Chromium, on flat-colour pictures and the real music:
-# played by touch alone on an emulated phone (touch_play_through.mjs), and the music's seam as the browser
-# decodes it, its sound, keys, loading and a lost drawing (sound_and_loading.mjs).
+# played by touch alone on an emulated phone (touch_play_through.mjs), the music's seam as the browser
+# decodes it, its sound, keys, loading and a lost drawing (sound_and_loading.mjs), and the page installed,
+# updated to later builds and inside a portal's frame (installed.mjs).
 # Usage: page.sh WEB-BUILD-DIR
 set -u
 web=$(realpath "$1")
@@ -16,4 +17,7 @@ flat_site
 for script in touch_play_through sound_and_loading; do
     browser_script "$script" site "$work"
 done
+echo "# Two later builds"
+new_sites
+browser_script installed site new-title-site new-page-site "$work"
 finish

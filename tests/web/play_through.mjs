@@ -25,7 +25,8 @@ const driver = await launch(engine).catch(error => {
   fail(`${engine} cannot run here: ${error.message}`);
   finish();
 });
-const { server, address } = await serve(site, { prelude: driver.prelude });
+const served = await serve(site, { prelude: driver.prelude });
+const { address } = served;
 const damaged = damagedSite && (await serve(damagedSite));
 const game = new GamePage(driver, { pass, fail, check }, out);
 
@@ -335,11 +336,35 @@ async function latePictures() {
   await game.close();
 }
 
-// DUSKMERE_WEB_PARTS=smallerWindow,... runs only those parts, while working on them.
-const parts = engine === 'chromium' ? { wholeGame, latePictures, damagedFiles, windowSizes, smallerWindow, withoutWebGl }
-                                    : { wholeGame };
+// After a visit the page's service worker keeps the game: with the server gone, a new page on the same address
+// shows the title, and clicks lead on to play.
+async function offline() {
+  console.log('# Offline, after a visit');
+  await game.open(address);
+  check(await game.workerActive(), 'a visit leaves the page\'s service worker active', 'none became active');
+  await game.close();
+  await served.stop();
+  await game.open(address);
+  if (await game.expectFirstFrame('with the server stopped, a new page on the same address starts the game')) {
+    await game.expectColour('its title shows', 512, 384, flat.titlescreen);
+    check(await game.evaluate(() => !!navigator.serviceWorker.controller), 'from the service worker', 'no worker serves it');
+    await game.press('left', 512, 384);
+    await game.expectColour('a click leads to the instructions', 512, 384, flat.instructions);
+    await game.press('left', 512, 384);
+    await game.expectColour('and another to play', 40, 40, flat.background);
+  }
+  // Chromium asks for the manifest itself, which the worker leaves to the network, to see if the page installs.
+  await game.expectQuiet('offline, but for the browser\'s word on the manifest it asked for', /manifest\.webmanifest/);
+  await game.close();
+}
+
+// DUSKMERE_WEB_PARTS=smallerWindow,... runs only those parts, while working on them. Offline comes last: it
+// stops the server.
+const parts = engine === 'chromium'
+  ? { wholeGame, latePictures, damagedFiles, windowSizes, smallerWindow, withoutWebGl, offline }
+  : { wholeGame, offline };
 await runParts(parts, out, async () => {
   await driver.close();
-  server.close();
+  served.server.close();
   if (damaged) damaged.server.close();
 });

@@ -22,7 +22,14 @@ import { keyPress, recordPresses } from './page_and_game.mjs';
 const [site, out] = process.argv.slice(2).map(p => path.resolve(p));
 const { pass, fail, check, runParts } = tally();
 
-const served = await serve(site);
+// Each case is served from a server of its own, and so from an origin of its own: once a visit's service
+// worker is active, its origin's files come from the worker's cache, and a file the server then withholds
+// would never be missed.
+let served = await serve(site);
+async function ownOrigin() {
+  await served.stop();
+  served = await serve(site);
+}
 const driver = await launch('chromium');
 const game = new GamePage(driver, { pass, fail, check }, out);
 
@@ -45,6 +52,7 @@ const decodeDeadline = 90;
 
 // The title, then a press that starts the music.
 async function startMusic(prepare) {
+  await ownOrigin();
   await game.open(served.address, desktop, prepare);
   if (!(await game.expectFirstFrame('the game starts'))) return;
   await game.press('left', 512, 384);
@@ -112,6 +120,7 @@ async function serverSees(set, name) {
 async function musicLate() {
   const music = 'duskmere-music.mp3';
   console.log('# Music that comes after the first press');
+  await ownOrigin();
   served.failing.set(music, 'held');
   served.requested.clear();
   await game.open(served.address);
@@ -131,6 +140,7 @@ async function musicLate() {
   await game.close();
 
   console.log('# The game ends before its music comes');
+  await ownOrigin();
   served.failing.set(music, 'held');
   served.requested.clear();
   served.dropped.clear();
@@ -155,6 +165,7 @@ async function musicLate() {
 async function musicMissing() {
   for (const how of ['missing', 'cut']) {
     console.log(`# The music ${how}`);
+    await ownOrigin();
     served.failing.set('duskmere-music.mp3', how);
     await game.open(served.address);
     if (await game.expectFirstFrame('the game starts')) {
@@ -248,6 +259,7 @@ async function mute() {
 // With a mouse, the title keeps its own line.
 async function keys() {
   console.log('# Keys');
+  await ownOrigin();
   await game.open(served.address);
   if (!(await game.expectFirstFrame('the game starts'))) return;
   check(await game.page.evaluate(() => document.getElementById('tap-hint').hidden),
@@ -278,6 +290,7 @@ async function keys() {
 
 async function loading() {
   console.log('# Loading');
+  await ownOrigin();
   await game.open(served.address, desktop, page => page.evaluateOnNewDocument(() => {
     window.loadingSaid = [];
     new MutationObserver(() => {
@@ -304,6 +317,7 @@ async function loading() {
   ];
   for (const failure of failures) {
     console.log(`# ${failure.file} ${failure.how}`);
+    await ownOrigin();
     served.failing.set(failure.file, failure.how);
     await game.open(served.address);
     const offered = await game.holdsWithin(screenDeadline, () => !document.getElementById('again').hidden);
@@ -336,6 +350,7 @@ async function laterPictures() {
   const later = 'duskmere-later.data';
   const states = () => game.evaluate(paths => paths.map(path => Module.pictureState(path)), picturePaths.slice(1));
   console.log('# The later pictures held back');
+  await ownOrigin();
   served.failing.set(later, 'held');
   served.requested.clear();
   if (!(await game.startGame(served.address, desktop))) return;
@@ -366,6 +381,7 @@ async function laterPictures() {
 
   for (const how of ['missing', 'cut']) {
     console.log(`# The later pictures ${how}`);
+    await ownOrigin();
     served.failing.set(later, how);
     if (await game.startGame(served.address, desktop)) {
       const settled = await game.holdsWithin(screenDeadline, paths =>
@@ -409,6 +425,7 @@ const losses = [
 async function lostDrawing() {
   for (const loss of losses) {
     console.log(`# The drawing lost ${loss.when}`);
+    await ownOrigin();
     if (loss.lose) {
       if (!(await game.startGame(served.address, desktop))) return;
       await loss.lose();

@@ -1,7 +1,8 @@
 // The page's sound: the music, downloaded and decoded once the game has shown its first frame and its later
 // pictures are in, loops in WebAudio from the player's first press and is silent while muted or out of sight;
 // muting, by the speaker button or M (which the page's one key listener hands here, input.js), is the page's
-// own setting, kept for the next visit where the browser lets the page keep it.
+// own setting, kept for the next visit where the browser lets the page keep it. allCame resolves once the
+// music has come or failed, after every other file of the game (offline.js waits for it).
 var duskmereSound = (function () {
   var button = document.getElementById('mute');
   var mutedKey = 'duskmere.muted';
@@ -52,6 +53,8 @@ var duskmereSound = (function () {
 
   // The music's download, while it runs.
   var download = null;
+  var cameOrFailed = null;
+  var allCame = new Promise(function (resolve) { cameOrFailed = resolve; });
 
   // The game asks for its music as it sets up, before its first frame: it comes from the one file of music
   // beside the page (files.js), whatever the game names it, fetched once that frame is shown and the later
@@ -88,11 +91,13 @@ var duskmereSound = (function () {
       if (music.state !== 'coming') return;
       buffer = decoded;
       music.state = 'ready';
+      cameOrFailed();
       start();
     }, function () {
       download = null;
       if (music.state !== 'coming') return;
       music.state = 'failed';
+      cameOrFailed();
       if (music.context) music.context.close();
     });
     startOnGesture = function () {
@@ -114,5 +119,5 @@ var duskmereSound = (function () {
     if (music.context) music.context.close();
   };
 
-  return { toggleMute: toggleMute, gesture: gesture };
+  return { toggleMute: toggleMute, gesture: gesture, allCame: allCame };
 })();
