@@ -3,7 +3,8 @@
 // player through the Update button, fetched only where its files changed (a new title picture: the first data
 // file alone; a new page alone: the page alone), with one copy of the game kept after; "Play again" at the
 // game's end taking the new build too; the fullscreen button hidden where the game opens fullscreen; and inside
-// another site's frame, as on a game portal, no service worker and a quiet console. (Offline play is
+// another site's frame, as on a game portal, no service worker and a quiet console; and with the worker or the
+// storage it needs refused, the game playing from the network, with nothing said. (Offline play is
 // play_through.mjs's, in every engine.)
 // Usage: node installed.mjs SITE-DIR NEW-TITLE-SITE-DIR NEW-PAGE-SITE-DIR OUT-DIR   (the new-title site's title
 // picture is the site's with its colours inverted; the new-page site is the new-title site with another
@@ -177,8 +178,60 @@ async function inFrames() {
   }
 }
 
+// Where the browser refuses the worker (as private modes and some settings do) or the storage it needs (too
+// little of it left): the game plays on and loads again from the network, with nothing said.
+const refusals = [
+  { name: 'the worker refused', prepare: page => page.evaluateOnNewDocument(() => {
+    ServiceWorkerContainer.prototype.register = () => Promise.reject(new DOMException('refused', 'SecurityError'));
+  }) },
+  { name: 'too little storage', quota: 100000, prepare: page => page.evaluateOnNewDocument(() => {
+    const register = ServiceWorkerContainer.prototype.register;
+    ServiceWorkerContainer.prototype.register = function (...args) {
+      return register.apply(this, args).then(registration => {
+        window.workerInstalling = registration.installing;
+        return registration;
+      });
+    };
+  }) }
+];
+
+async function storageRefused() {
+  for (const refusal of refusals) {
+    console.log(`# With ${refusal.name}`);
+    const own = await serve(site);
+    try {
+      await game.open(own.address, desktop, async page => {
+        await refusal.prepare(page);
+        if (refusal.quota) {
+          const session = await page.createCDPSession();
+          await session.send('Storage.overrideQuotaForOrigin', { origin: own.address.slice(0, -1), quotaSize: refusal.quota });
+        }
+      });
+      if (!(await game.expectFirstFrame('the game starts'))) continue;
+      const came = await game.holdsWithin(90, () => Module.music.state === 'ready');
+      // Where the storage is refused, the worker registers and fails to install.
+      const settled = came && (!refusal.quota || (await game.holdsWithin(screenDeadline, () =>
+        window.workerInstalling && window.workerInstalling.state === 'redundant')));
+      check(settled && !(await game.evaluate(() => navigator.serviceWorker.controller)),
+            'every file comes, and no worker keeps them', came ? 'a worker was left' : 'the music never came');
+      await game.press('left', 512, 384);
+      await game.expectColour('the game plays on', 512, 384, flat.instructions);
+      await game.expectQuiet(`with ${refusal.name}`);
+      await game.close();
+      own.requested.clear();
+      await game.open(own.address, desktop, refusal.prepare);
+      if (await game.expectFirstFrame('a new page starts the game again'))
+        check(own.requested.has('duskmere.wasm'), 'from the network', 'the server was never asked');
+      await game.expectQuiet(`with ${refusal.name}, loaded again`);
+    } finally {
+      await game.close();
+      await own.stop();
+    }
+  }
+}
+
 // DUSKMERE_WEB_PARTS=update,... runs only those parts, while working on them; update needs installable first.
-await runParts({ installable, update, installedFullscreen, inFrames }, out, async () => {
+await runParts({ installable, update, installedFullscreen, inFrames, storageRefused }, out, async () => {
   await driver.close();
   await served.stop();
 });
