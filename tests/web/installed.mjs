@@ -27,9 +27,10 @@ const inverted = colour => '#' + [1, 3, 5].map(i => (255 - parseInt(colour.slice
 // The page's files, which the worker keeps: those its stamp names.
 const kept = Object.keys(JSON.parse(/var kept = (\{[^}]*\});/.exec(fs.readFileSync(path.join(site, 'sw.js'), 'utf8'))[1]));
 
-// The kept files the server sent whole since the count given (served.sent's length then).
-const fetchedSince = from => served.sent.slice(from).filter(answer => answer.status === 200 && kept.includes(answer.name))
-  .map(answer => answer.name);
+// The kept files the server sent whole since the count given (served.sent's length then); the page is asked
+// for by the folder's address too.
+const fetchedSince = from => served.sent.slice(from).filter(answer => answer.status === 200)
+  .map(answer => answer.name || 'index.html').filter(name => kept.includes(name));
 
 // What the page's caches hold: each cache's name and the files in it.
 const cachesHeld = () => game.evaluate(async () => Promise.all((await caches.keys()).map(async name =>

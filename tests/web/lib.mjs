@@ -51,11 +51,12 @@ export async function serve(root, { prelude = null, caching = false } = {}) {
     }
     if (prelude && path.extname(file) === '.html') {
       const page = Buffer.from(fs.readFileSync(file, 'utf8').replace(/<head[^>]*>/, head => `${head}\n${prelude}`));
+      response.body = page.length;
       response.writeHead(200, { 'Content-Type': type, 'Content-Length': page.length, ...kept });
       response.end(page);
       return;
     }
-    const size = stat.size;
+    const size = response.body = stat.size;
     response.writeHead(200, { 'Content-Type': type, 'Content-Length': size, ...kept });
     if (failure === 'cut') {
       fs.createReadStream(file, { end: Math.floor(size / 2) })
@@ -73,8 +74,7 @@ export async function serve(root, { prelude = null, caching = false } = {}) {
       closed = true;
       if (!response.writableFinished && failing.get(name.slice(1)) !== 'cut') dropped.add(name.slice(1));
     });
-    response.on('finish', () => sent.push({ name: name.slice(1), status: response.statusCode,
-                                            bytes: Number(response.getHeader('Content-Length') || 0) }));
+    response.on('finish', () => sent.push({ name: name.slice(1), status: response.statusCode, bytes: response.body || 0 }));
     // A held answer waits, looking again every 20 ms, while the browser still waits for it.
     const answerWhenDue = () => {
       if (closed) return;

@@ -37,6 +37,8 @@ async function unchanged(name, olderCaches) {
 // Every kept file into this version's cache: copied where an older version kept the same bytes, else
 // fetched. 'no-cache' revalidates with the host, which answers a file the page has just fetched with 304,
 // and never takes a file of the old build from the browser's HTTP cache, where it may still count as fresh.
+// The page is fetched by the folder's address, by which a visit (and the installed game) opens it, so that
+// the HTTP cache holds it under that name.
 // A file that cannot be fetched or stored (the storage refused or full) fails the install: the page plays
 // on from the network, and the browser tries again on a later visit.
 async function install() {
@@ -45,7 +47,7 @@ async function install() {
   await Promise.all(Object.keys(kept).map(async function (name) {
     var response = await unchanged(name, olderCaches);
     if (!response) {
-      response = await fetch(name, { cache: 'no-cache' });
+      response = await fetch(name === 'index.html' ? './' : name, { cache: 'no-cache' });
       if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
     }
     await cache.put(name, response);
