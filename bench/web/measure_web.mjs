@@ -1,8 +1,10 @@
 // Measures the browser build in headless Chromium: what it downloads, file by file, and what of it the first
-// frame waits for; a new player's first visit (a browser of its own, a fresh profile, the cache off) from
-// navigation to the first frame, and to the later pictures and the music being in, unthrottled and on 4G
-// and 3G as Chromium's DevTools protocol emulates them; the time to the first frame next to a bare page built
-// the same way that opens the same canvas (bench/web/BarePage.cpp); and the frame rate in play. Run by
+// frame waits for, and the zip; a new player's first visit (a browser of its own, a fresh profile, the cache
+// off) from navigation to the first frame, and to the later pictures and the music being in, unthrottled and
+// on 4G and 3G as Chromium's DevTools protocol emulates them, and then a second visit in a new tab, served by
+// the service worker the first left; the bytes a first visit moves, the worker's included, from a host that
+// lets the browser keep files and from one that does not; the time to the first frame next to a bare page
+// built the same way that opens the same canvas (bench/web/BarePage.cpp); and the frame rate in play. Run by
 // make bench-web after make web, with the real pictures; speed is measured here, never asserted.
 // Usage: node bench/web/measure_web.mjs BUILD-WEB-DIR
 //        (BENCH_STARTS, default 5: loads of each page and of each network)
@@ -42,10 +44,15 @@ if (!fetchedLater) throw new Error('duskmere.js no longer names the files it fet
 const laterFiles = [...fetchedLater[1].matchAll(/["']([^"']+)["']/g)].map(match => match[1]);
 const size = name => fs.statSync(path.join(build, name)).size;
 const total = names => names.reduce((sum, name) => sum + size(name), 0);
+// A visit's download: the page's files and the service worker, which keeps them.
+const visitFiles = [...firstFrameFiles, ...laterFiles, 'sw.js'];
+// What a browser fetches itself to install the page, which only the zip counts.
+const installFiles = fs.readdirSync(build).filter(name => name === 'manifest.webmanifest' || /^duskmere-web-.*\.png$/.test(name));
+const zip = fs.readdirSync(build).find(name => /^duskmere-web-.*\.zip$/.test(name));
 
 // The bare page is the game's own page loading bare_page.js and its WebAssembly instead of the game's files.
 const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'duskmere-bench-'));
-for (const name of [...firstFrameFiles, ...laterFiles, 'bare_page.js', 'bare_page.wasm'])
+for (const name of [...visitFiles, ...installFiles, 'bare_page.js', 'bare_page.wasm'])
   fs.copyFileSync(path.join(build, name), path.join(folder, name));
 fs.writeFileSync(path.join(folder, 'bare.html'),
                  page.replace(loadLine[0], "  load({ script: 'bare_page.js', wasm: 'bare_page.wasm' });"));
@@ -64,24 +71,58 @@ function watchArrivals(paths) {
   requestAnimationFrame(look);
 }
 
+// A tab on a network ({conditions}, or none), its HTTP cache off if asked, before it loads anything.
+async function tabOn(browser, network, cacheDisabled) {
+  const tab = await browser.newPage();
+  const session = await tab.createCDPSession();
+  await session.send('Network.enable');
+  if (cacheDisabled) await session.send('Network.setCacheDisabled', { cacheDisabled: true });
+  if (network.conditions) await session.send('Network.emulateNetworkConditions', { offline: false, ...network.conditions });
+  return tab;
+}
+
+// Resolves once the page's service worker is active.
+const workerActive = tab => tab.waitForFunction(() => navigator.serviceWorker.getRegistration().then(registration =>
+  !!(registration && registration.active && registration.active.state === 'activated')), { timeout: 180000, polling: 100 });
+
+// The answers a first visit in a fresh browser, its HTTP cache on, got from a host ({caching} for serve), up
+// to its service worker's being active: the bytes of the files sent whole, and each answer.
+async function firstVisitBytes(caching) {
+  const host = await serve(folder, { caching });
+  const browser = await launchChromium();
+  try {
+    const tab = await browser.newPage();
+    await tab.goto(host.address);
+    await workerActive(tab);
+    const answers = host.sent.filter(answer => [...visitFiles, ''].includes(answer.name));
+    const bytes = answers.filter(answer => answer.status === 200).reduce((sum, answer) => sum + answer.bytes, 0);
+    return `${kb(bytes)} in ${answers.length} answers: ` +
+           answers.map(answer => `${answer.name || 'index.html'} ${answer.status}`).join(', ');
+  } finally {
+    await browser.close();
+    await host.stop();
+  }
+}
+
 const { server, address } = await serve(folder);
 try {
-  console.log(`download: ${kb(total([...firstFrameFiles, ...laterFiles]))} (` +
-              `${[...firstFrameFiles, ...laterFiles].map(name => `${name} ${size(name)} bytes`).join(', ')})`);
+  console.log(`download: ${kb(total(visitFiles))} (${visitFiles.map(name => `${name} ${size(name)} bytes`).join(', ')})`);
   console.log(`the first frame waits for ${kb(total(firstFrameFiles))}: ${firstFrameFiles.join(', ')}`);
+  console.log(`the zip, ${zip}: ${kb(fs.statSync(path.join(build, zip)).size)}, with the manifest and icons ` +
+              `(${kb(total(installFiles))} of them unpacked: ${installFiles.join(', ')})`);
 
-  console.log(`# A first visit, median of ${starts}: a new browser each, its cache off, from navigation`);
+  console.log('# The bytes of a first visit, until its service worker is active');
+  console.log(`a host that lets the browser keep files (ETag, no-cache): ${await firstVisitBytes(true)}`);
+  console.log(`a host that lets it keep none (no-store): ${await firstVisitBytes(false)}`);
+
+  console.log(`# A first visit, median of ${starts}: a new browser each, its cache off, from navigation; then, once ` +
+              'its service worker is active, a second visit in a new tab on the same network, from the cache');
   for (const network of networks) {
-    const times = { firstFrame: [], pictures: [], music: [] };
+    const times = { firstFrame: [], pictures: [], music: [], again: [] };
     for (let i = 0; i < starts; ++i) {
       const browser = await launchChromium();
       try {
-        const tab = await browser.newPage();
-        const session = await tab.createCDPSession();
-        await session.send('Network.enable');
-        await session.send('Network.setCacheDisabled', { cacheDisabled: true });
-        if (network.conditions)
-          await session.send('Network.emulateNetworkConditions', { offline: false, ...network.conditions });
+        const tab = await tabOn(browser, network, true);
         await tab.evaluateOnNewDocument(watchArrivals, picturePaths);
         await tab.goto(address, { waitUntil: 'domcontentloaded', timeout: 120000 });
         await tab.waitForFunction(() => window.picturesInMs !== undefined && window.musicInMs !== undefined,
@@ -91,12 +132,20 @@ try {
         times.firstFrame.push(seen[0]);
         times.pictures.push(seen[1]);
         times.music.push(seen[2]);
+        await workerActive(tab);
+        await tab.close();
+        const again = await tabOn(browser, network, true);
+        await again.goto(address, { waitUntil: 'domcontentloaded', timeout: 120000 });
+        await again.waitForFunction(() => window.Module && Module.framesShown > 0, { timeout: 120000, polling: 'raf' });
+        if (!(await again.evaluate(() => !!navigator.serviceWorker.controller)))
+          throw new Error('the second visit was not served by the worker');
+        times.again.push(await again.evaluate(() => Module.firstFrameMs));
       } finally {
         await browser.close();
       }
     }
     console.log(`${network.name}: first frame ${seconds(times.firstFrame)}; every picture in ${seconds(times.pictures)}; ` +
-                `the music decoded ${seconds(times.music)}`);
+                `the music decoded ${seconds(times.music)}; a second visit's first frame ${seconds(times.again)}`);
   }
 
   const browser = await launchChromium();
@@ -107,6 +156,9 @@ try {
       for (const [which, url] of [['game', address], ['bare', address + 'bare.html']]) {
         const tab = await browser.newPage();
         await tab.setCacheEnabled(false);
+        // Every load a first visit: a worker an earlier one left serves none of it.
+        const session = await tab.createCDPSession();
+        await session.send('Network.setBypassServiceWorker', { bypass: true });
         await tab.goto(url);
         await tab.waitForFunction(() => window.Module && Module.framesShown > 0, { timeout: 60000, polling: 'raf' });
         firstFrame[which].push(await tab.evaluate(() => Module.firstFrameMs));
