@@ -1,7 +1,8 @@
 // Plays the browser build as a person with a mouse would, in the engine named: the page, the title, the
 // instructions, the music and muting, all three stages (the sleeping creature found and woken, its light
 // disc, a right-click reveal), the end, playing again, Escape, a held key taken as one press and the arrow
-// keys kept from scrolling. Saves the title, instructions and revealed first stage as web-*.png.
+// keys kept from scrolling; then, with the server stopped, the game from its service worker's cache in a new
+// page. Saves the title, instructions and revealed first stage as web-*.png.
 // In Chromium alone, which play_through.sh also sets beside the desktop game's frames pixel for pixel: the
 // canvas and the page's buttons in windows of several sizes, a smaller window whose clicks still land where
 // they look, fullscreen, a browser without WebGL (a launch flag of Chromium's), the damaged site, whose title
