@@ -311,21 +311,24 @@ export class GamePage {
     return this.evaluate(() => Module.ended === true);
   }
 
+  // The game ends within the deadline, the page says so and offers "Play again", and no frame follows; resolves
+  // to whether the page offers another game.
   async expectEnd(what) {
     const ended = await this.holdsWithin(screenDeadline, () => window.Module && Module.ended === true);
     this.tally.check(ended, what, 'the game did not end');
-    if (!ended) return;
+    if (!ended) return false;
     const notice = await this.evaluate(() => ({
       shown: !document.getElementById('notice').hidden,
       text: document.getElementById('message').textContent,
       again: !document.getElementById('again').hidden && document.getElementById('again').textContent
     }));
-    this.tally.check(notice.shown && /game has ended/i.test(notice.text) && notice.again === 'Play again',
-                     'the page says the game has ended and offers another', JSON.stringify(notice));
+    const offered = notice.shown && /game has ended/i.test(notice.text) && notice.again === 'Play again';
+    this.tally.check(offered, 'the page says the game has ended and offers another', JSON.stringify(notice));
     const before = await this.framesShown();
     for (let i = 0; i < 10; ++i) await this.nextFrame();
     const after = await this.framesShown();
     this.tally.check(after === before, 'no frame is drawn after the end', `${after - before} frames in ten animation frames`);
+    return offered;
   }
 
   // No complaint from the page since the last look; with file given (a RegExp of a file's name), none but the

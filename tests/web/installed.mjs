@@ -117,8 +117,10 @@ async function update() {
 
   console.log('# A new page alone, through "Play again"');
   if (await newBuildOffered(newPageSite, 'a build with a new page alone', inverted(flat.titlescreen), ['index.html'])) {
+    // The game ends on the frame after Escape; "Play again" is there only once it has.
     await game.page.keyboard.press('Escape');
-    if (await game.playAgain('"Play again" at the game\'s end loads the page anew'))
+    if ((await game.expectEnd('Escape ends the old build\'s game')) &&
+        (await game.playAgain('"Play again" at the game\'s end loads the page anew')))
       await expectOneCopy(newPageSite);
   }
   await game.expectQuiet('as the new page comes');
